@@ -1,0 +1,15 @@
+# Every target of the project compiles with warnings as errors; sanitizers are opt-in.
+add_library(sandscan_options INTERFACE)
+target_compile_options(sandscan_options INTERFACE -Wall -Wextra -Wpedantic -Werror -Wshadow=local)
+target_include_directories(sandscan_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(SANDSCAN_SANITIZE)
+  target_compile_options(sandscan_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(sandscan_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# sandscan_module(NAME DEPS...): a static library from every .cpp in the calling folder.
+function(sandscan_module name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC sandscan_options ${ARGN})
+endfunction()
