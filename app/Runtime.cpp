@@ -1,0 +1,150 @@
+#include "app/Runtime.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/StateDump.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/services/PublisherSettings.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Resources.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/core/Settings.h"
+#include "game/scenes/Scenes.h"
+
+namespace {
+
+constexpr float kHeadlessFrameTime = 1.f / 60.f;
+
+std::filesystem::path AssetsDir() {
+    if (const char* dir = std::getenv("SANDSCAN_ASSETS"); dir && *dir) return dir;
+    return SANDSCAN_ASSETS_DIR;
+}
+
+void ApplyPref(const std::string& key, const std::string& value) {
+    int number = 0;
+    const char* end = value.data() + value.size();
+    auto [ptr, ec] = std::from_chars(value.data(), end, number);
+    if (ec == std::errc() && ptr == end && !value.empty()) {
+        PlayerPrefs::SetInt(key, number);
+    } else {
+        PlayerPrefs::SetString(key, value);
+    }
+}
+
+std::string ReadFile(const std::string& path, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read script " + path;
+        return {};
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+Runtime::Runtime(const Options& options) : _options(options) {
+    Resources::SetRoot(AssetsDir());
+    // Validate the assets the game cannot start without, before anything is shown.
+    Settings::Instance();
+    PublisherSettings::Load();
+
+    std::string notice;
+    _store = KeyValueStore::Open(options.dataDir, &notice);
+    if (!notice.empty()) std::cerr << "sandscan: " << notice << "\n";
+    PlayerPrefs::Install(_store.get());
+    for (const auto& [key, value] : options.prefs) ApplyPref(key, value);
+
+    if (!options.scriptPath.empty()) {
+        std::string error;
+        const std::string source = ReadFile(options.scriptPath, error);
+        auto commands = error.empty() ? ParseScript(source, error) : std::nullopt;
+        if (!commands) throw std::runtime_error(options.scriptPath + ": " + error);
+        _script = std::make_unique<ScriptRunner>(std::move(*commands));
+    }
+
+    Random::InitState(options.seed.value_or(1));
+    _world = std::make_unique<World>();
+    InputSystem& input = InputSystem::Install(*_world);
+    if (options.headless || _script) _scriptedInput = &input.SetSource<ScriptedInputSource>();
+    EventSystem::Install(*_world);
+    PhysicsWorld::Install(*_world);
+    TweenManager::Install(*_world);
+    RegisterScenes(*_world);
+    const std::string firstScene = options.scene.empty() ? "Boot" : options.scene;
+    _world->LoadSceneImmediately(firstScene);
+    if (_world->ActiveSceneName() != firstScene) throw std::runtime_error("unknown scene '" + firstScene + "'");
+}
+
+Runtime::~Runtime() {
+    _world.reset();
+    PlayerPrefs::Install(nullptr);
+}
+
+bool Runtime::LimitReached() const {
+    if (_options.frames) return _framesRun >= *_options.frames;
+    if (_options.seconds) return _secondsRun >= *_options.seconds - 1e-6f;
+    return false;
+}
+
+bool Runtime::Frame(float deltaSeconds) {
+    if (LimitReached()) return false;
+    if (_script) {
+        if (!_script->BeforeFrame(*this, _lastDelta)) {
+            _failure = _script->Error();
+            return false;
+        }
+        // Without a time limit a scripted run ends with its script.
+        if (_script->Finished() && !_options.frames && !_options.seconds) return false;
+    }
+    const float delta = _options.headless ? kHeadlessFrameTime : deltaSeconds;
+    _world->Step(delta);
+    _lastDelta = delta;
+    ++_framesRun;
+    _secondsRun += delta;
+    return true;
+}
+
+std::string Runtime::WriteDump(const std::string& file) {
+    const std::string text = DumpState(*_world).dump(2) + "\n";
+    if (file.empty() || file == "-") {
+        std::cout << text << std::flush;
+        return "";
+    }
+    std::ofstream out(file);
+    if (!out) return "cannot write " + file;
+    out << text;
+    return "";
+}
+
+void Runtime::TouchDown(float x, float y) { _scriptedInput->TouchDown(x, y); }
+void Runtime::TouchMove(float x, float y) { _scriptedInput->TouchMove(x, y); }
+void Runtime::TouchUp() { _scriptedInput->TouchUp(); }
+void Runtime::KeyDown(const std::string& name) { _scriptedInput->KeyDown(*KeyFromName(name)); }
+void Runtime::KeyUp(const std::string& name) { _scriptedInput->KeyUp(*KeyFromName(name)); }
+
+std::string Runtime::Click(const std::string& objectName) {
+    for (Button* button : _world->FindObjectsOfType<Button>()) {
+        if (button->gameObject().Name() != objectName) continue;
+        button->Press();
+        return "";
+    }
+    return "no active button named '" + objectName + "'";
+}
+
+std::string Runtime::Dump(const std::string& file) { return WriteDump(file); }
+
+std::string Runtime::Screenshot(const std::string&) { return "screenshot is not available yet: it needs the window"; }
+
+std::string Runtime::Teleport(float, float) { return "teleport is not available yet: the Game scene has no player"; }

@@ -1,0 +1,54 @@
+#pragma once
+// The game process without its front end: the world with its subsystems, the save file and the scenes.
+// The headless runner and the windowed game both drive it one frame at a time.
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "app/Script.h"
+#include "engine/core/World.h"
+
+class KeyValueStore;
+class ScriptedInputSource;
+
+class Runtime : public ScriptHost {
+public:
+    /// Opens the save (moving a broken one aside), applies --prefs and loads the first scene.
+    /// Throws AssetError when a required asset is missing or malformed.
+    explicit Runtime(const Options& options);
+    ~Runtime() override;
+
+    World& world() { return *_world; }
+    /// Runs the script (if any) and one frame; false when the run is over.
+    bool Frame(float deltaSeconds);
+    /// Empty, or why the run failed (a script error).
+    const std::string& Failure() const { return _failure; }
+    /// Writes the state dump to a file, or to standard output for "-".
+    std::string WriteDump(const std::string& file);
+
+    // ScriptHost
+    void TouchDown(float x, float y) override;
+    void TouchMove(float x, float y) override;
+    void TouchUp() override;
+    void KeyDown(const std::string& name) override;
+    void KeyUp(const std::string& name) override;
+    std::string Click(const std::string& objectName) override;
+    std::string Dump(const std::string& file) override;
+    std::string Screenshot(const std::string& file) override;
+    std::string Teleport(float x, float z) override;
+
+protected:
+    Options _options;
+
+private:
+    bool LimitReached() const;
+
+    std::unique_ptr<KeyValueStore> _store;
+    std::unique_ptr<World> _world;
+    ScriptedInputSource* _scriptedInput = nullptr;
+    std::unique_ptr<ScriptRunner> _script;
+    float _lastDelta = 1.f / 60.f;
+    int _framesRun = 0;
+    float _secondsRun = 0;
+    std::string _failure;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The runner's script language: one command per line, '#' starts a comment.
+//   wait SECONDS | frames N | touch down X Y | touch move X Y | touch up
+//   key down NAME | key up NAME | key tap NAME | click OBJECT_NAME | dump [FILE]
+//   screenshot FILE | teleport X Z | quit
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class ScriptOp { Wait, Frames, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, KeyTap, Click, Dump, Screenshot, Teleport, Quit };
+
+struct ScriptCommand {
+    ScriptOp op;
+    int line = 0;
+    float x = 0;  // seconds for wait; coordinates for touch and teleport
+    float y = 0;
+    int count = 0;     // frames
+    std::string text;  // key name, object name or file
+};
+
+/// Parses a whole script; a bad line sets `error` to "line N: ..." and returns nothing.
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source, std::string& error);
+
+/// What the script drives. Each action returns an empty string or an error message.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    virtual void TouchDown(float x, float y) = 0;
+    virtual void TouchMove(float x, float y) = 0;
+    virtual void TouchUp() = 0;
+    virtual void KeyDown(const std::string& name) = 0;
+    virtual void KeyUp(const std::string& name) = 0;
+    virtual std::string Click(const std::string& objectName) = 0;
+    virtual std::string Dump(const std::string& file) = 0;
+    virtual std::string Screenshot(const std::string& file) = 0;
+    virtual std::string Teleport(float x, float z) = 0;
+};
+
+/// Feeds the commands to the host between frames.
+class ScriptRunner {
+public:
+    explicit ScriptRunner(std::vector<ScriptCommand> commands) : _commands(std::move(commands)) {}
+
+    /// Runs commands until one asks for frames to pass. Call once before every frame.
+    /// Returns false when the run must end now (quit or an error, see Error()).
+    bool BeforeFrame(ScriptHost& host, float frameTime);
+    bool Finished() const { return _next >= _commands.size() && _framesToWait == 0 && _secondsToWait <= 1e-6f; }
+    const std::string& Error() const { return _error; }
+
+private:
+    bool Fail(const ScriptCommand& command, const std::string& message);
+
+    std::vector<ScriptCommand> _commands;
+    size_t _next = 0;
+    int _framesToWait = 0;
+    float _secondsToWait = 0;
+    std::vector<std::string> _keysToRelease;
+    std::string _error;
+};

@@ -1,0 +1,39 @@
+#include "app/StateDump.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace {
+
+struct SectionEntry {
+    std::string name;
+    int order;
+    DumpSectionWriter writer;
+};
+
+std::vector<SectionEntry>& Sections() {
+    static std::vector<SectionEntry> sections;
+    return sections;
+}
+
+}  // namespace
+
+DumpSection::DumpSection(const char* name, int order, DumpSectionWriter writer) {
+    auto& sections = Sections();
+    sections.push_back({name, order, writer});
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const SectionEntry& a, const SectionEntry& b) { return a.order < b.order; });
+}
+
+nlohmann::ordered_json DumpState(const World& world) {
+    nlohmann::ordered_json dump;
+    dump["frame"] = Time::FrameCount();
+    dump["time"] = Time::Now();
+    dump["scene"] = world.ActiveSceneName();
+    for (const SectionEntry& section : Sections()) dump[section.name] = section.writer(world);
+    return dump;
+}

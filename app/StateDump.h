@@ -1,0 +1,18 @@
+#pragma once
+// The state dump: one JSON object, `frame`, `time`, `scene`, then one section per subsystem.
+// A public interface: sections and fields are only ever added.
+//
+// A subsystem adds its section from its own file in app/dump/:
+//   static const DumpSection section("player", 20, [](const World& world) -> nlohmann::ordered_json { ... });
+// Sections appear in ascending order.
+#include <nlohmann/json.hpp>
+
+class World;
+
+using DumpSectionWriter = nlohmann::ordered_json (*)(const World& world);
+
+struct DumpSection {
+    DumpSection(const char* name, int order, DumpSectionWriter writer);
+};
+
+nlohmann::ordered_json DumpState(const World& world);

@@ -1,0 +1,72 @@
+#include "game/core/GlobalManager.h"
+
+#include "engine/core/Singleton.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/tween/Tween.h"
+#include "game/monetisation/Venmarro.h"
+
+namespace {
+constexpr const char* kMoney = "Money";
+constexpr const char* kBackpackLevel = "BackpackLevel";
+constexpr const char* kDetectorLevel = "DetectorLevel";
+constexpr const char* kTreasure = "Treasure";
+constexpr const char* kTutorial = "Tutorial";
+}  // namespace
+
+void GlobalManager::Awake() {
+    Time::SetTargetFrameRate(60);
+    if (Singleton<GlobalManager>::Claim(_instance, *this)) World::Current().DontDestroyOnLoad(&gameObject());
+    VenmarroSDK::Venmarro::OnInitialized = [this] { Init(); };
+}
+
+void GlobalManager::OnDestroy() { Singleton<GlobalManager>::Release(_instance, *this); }
+
+void GlobalManager::ChangeMoney(int value) {
+    _money += value;
+    PlayerPrefs::SetInt(kMoney, _money);
+}
+
+void GlobalManager::SetBackpack(int value) {
+    _backpackLevel = value;
+    PlayerPrefs::SetInt(kBackpackLevel, value);
+}
+
+void GlobalManager::SetDetector(int value) {
+    _detectorLevel = value;
+    PlayerPrefs::SetInt(kDetectorLevel, value);
+}
+
+void GlobalManager::SetTreasure(int value) {
+    _currentTreasure = value;
+    PlayerPrefs::SetInt(kTreasure, value);
+}
+
+void GlobalManager::SetTutorialActivity(bool isActive) {
+    _tutorialIsActive = isActive ? 1 : 0;
+    PlayerPrefs::SetInt(kTutorial, _tutorialIsActive);
+}
+
+void GlobalManager::SaveAllData() {
+    PlayerPrefs::SetInt(kMoney, _money);
+    PlayerPrefs::SetInt(kBackpackLevel, _backpackLevel);
+    PlayerPrefs::SetInt(kDetectorLevel, _detectorLevel);
+    PlayerPrefs::SetInt(kTreasure, _currentTreasure);
+    PlayerPrefs::SetInt(kTutorial, _tutorialIsActive);
+}
+
+void GlobalManager::LoadScene(const std::string& name) {
+    SaveAllData();
+    Tween::KillAll(false);
+    World::Current().LoadScene(name);
+}
+
+void GlobalManager::Init() {
+    _money = PlayerPrefs::GetInt(kMoney, 0);
+    _backpackLevel = PlayerPrefs::GetInt(kBackpackLevel, 0);
+    _detectorLevel = PlayerPrefs::GetInt(kDetectorLevel, 0);
+    _currentTreasure = PlayerPrefs::GetInt(kTreasure, 0);
+    if (PlayerPrefs::HasKey(kTutorial)) _tutorialIsActive = PlayerPrefs::GetInt(kTutorial, 1);
+    LoadScene("Game");
+}

@@ -1,0 +1,51 @@
+#include "game/core/Settings.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/storage/Resources.h"
+
+namespace {
+
+template <class Level>
+const Level& Clamped(const std::vector<Level>& table, int index) {
+    return table[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(table.size()) - 1))];
+}
+
+// Each table needs a next level to sell from the start.
+std::vector<AssetReader> Table(const AssetReader& root, std::string_view name) {
+    const AssetReader table = root[name];
+    if (table.Size() < 2) table.Fail("needs at least two levels");
+    return table.Elements();
+}
+
+Settings Parse(const AssetReader& root) {
+    Settings settings;
+    for (const AssetReader& record : Table(root, "backpackLevels")) {
+        BackpackLevel level;
+        level.price = record.Int("price");
+        level.capacity = record.Int("capacity");
+        settings.backpackLevels.push_back(level);
+    }
+    for (const AssetReader& record : Table(root, "detectorLevels")) {
+        DetectorLevel level;
+        level.price = record.Int("price");
+        level.distance = record.Float("distance");
+        level.angle = record.Float("angle");
+        level.scale = record.Float("scale");
+        settings.detectorLevels.push_back(level);
+    }
+    return settings;
+}
+
+}  // namespace
+
+const Settings& Settings::Instance() {
+    static std::unique_ptr<Settings> cached;
+    if (!cached) cached = std::make_unique<Settings>(Parse(Resources::Read("Data/Settings")));
+    return *cached;
+}
+
+const BackpackLevel& Settings::GetBackpackLevel(int index) const { return Clamped(backpackLevels, index); }
+
+const DetectorLevel& Settings::GetDetectorLevel(int index) const { return Clamped(detectorLevels, index); }

@@ -1,0 +1,35 @@
+#pragma once
+// The equipment level tables, loaded from the asset "Data/Settings".
+#include <string>
+#include <vector>
+
+struct EquipmentLevel {
+    int price = 0;
+    /// The price as a plain decimal integer.
+    std::string ToString() const { return std::to_string(price); }
+};
+
+struct BackpackLevel : EquipmentLevel {
+    int capacity = 0;
+};
+
+struct DetectorLevel : EquipmentLevel {
+    float distance = 0;
+    float angle = 0;
+    float scale = 0;
+};
+
+class Settings {
+public:
+    /// Loads the asset on first use; throws AssetError when it is missing or malformed.
+    static const Settings& Instance();
+
+    /// Stored levels may lie outside a shortened table: indices are clamped into it.
+    const BackpackLevel& GetBackpackLevel(int index) const;
+    const DetectorLevel& GetDetectorLevel(int index) const;
+    int BackpackCount() const { return static_cast<int>(backpackLevels.size()); }
+    int DetectorCount() const { return static_cast<int>(detectorLevels.size()); }
+
+    std::vector<BackpackLevel> backpackLevels;
+    std::vector<DetectorLevel> detectorLevels;
+};
