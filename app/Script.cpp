@@ -89,7 +89,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source,
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         const std::vector<std::string> words = Words(line);
         if (words.empty()) continue;
-        ScriptCommand command{ScriptOp::Quit};
+        ScriptCommand command;
         command.line = lineNumber;
         if (const std::string message = ParseLine(words, command); !message.empty()) {
             error = "line " + std::to_string(lineNumber) + ": " + message;

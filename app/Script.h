@@ -10,7 +10,7 @@
 enum class ScriptOp { Wait, Frames, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, KeyTap, Click, Dump, Screenshot, Teleport, Quit };
 
 struct ScriptCommand {
-    ScriptOp op;
+    ScriptOp op = ScriptOp::Quit;
     int line = 0;
     float x = 0;  // seconds for wait; coordinates for touch and teleport
     float y = 0;

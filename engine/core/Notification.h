@@ -5,6 +5,11 @@
 #include <functional>
 #include <vector>
 
+namespace detail {
+// Tokens are unique across all notifications, so a stale token never removes someone else's callback.
+inline uint64_t g_nextNotificationToken = 1;
+}  // namespace detail
+
 template <class... Args>
 class Notification {
 public:
@@ -12,7 +17,7 @@ public:
     using Token = uint64_t;
 
     Token Subscribe(Callback callback) {
-        const Token token = _nextToken++;
+        const Token token = detail::g_nextNotificationToken++;
         _entries.push_back({token, std::move(callback)});
         return token;
     }
@@ -37,5 +42,4 @@ private:
         Callback callback;
     };
     std::vector<Entry> _entries;
-    Token _nextToken = 1;
 };

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "app/Script.h"
+
+namespace {
+
+struct RecordingHost : ScriptHost {
+    std::vector<std::string> log;
+    void TouchDown(float x, float y) override { log.push_back("down " + std::to_string(int(x)) + " " + std::to_string(int(y))); }
+    void TouchMove(float x, float y) override { log.push_back("move " + std::to_string(int(x)) + " " + std::to_string(int(y))); }
+    void TouchUp() override { log.push_back("up"); }
+    void KeyDown(const std::string& name) override { log.push_back("keydown " + name); }
+    void KeyUp(const std::string& name) override { log.push_back("keyup " + name); }
+    std::string Click(const std::string& name) override { log.push_back("click " + name); return ""; }
+    std::string Dump(const std::string& file) override { log.push_back("dump " + file); return ""; }
+    std::string Screenshot(const std::string&) override { return "no window"; }
+    std::string Teleport(float, float) override { return ""; }
+};
+
+// Runs frames until the script ends, logging the frame number before each command's effects.
+std::vector<std::string> Play(const std::string& source, int maxFrames = 1000) {
+    std::string error;
+    auto commands = ParseScript(source, error);
+    EXPECT_TRUE(commands) << error;
+    ScriptRunner runner(std::move(*commands));
+    RecordingHost host;
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+        host.log.push_back("frame " + std::to_string(frame));
+        if (!runner.BeforeFrame(host, 1.f / 60.f) || runner.Finished()) break;
+    }
+    std::vector<std::string> events;
+    std::string frame;
+    for (const std::string& entry : host.log) {
+        if (entry.starts_with("frame ")) {
+            frame = entry.substr(6);
+        } else {
+            events.push_back(frame + ": " + entry);
+        }
+    }
+    return events;
+}
+
+TEST(ScriptTest, WaitsAndFramesLetExactlyThatManyFramesRun) {
+    EXPECT_EQ(Play("key down Up\nwait 0.5\nkey up Up\nframes 3\ndump\n"),
+              (std::vector<std::string>{"1: keydown Up", "31: keyup Up", "34: dump "}));
+}
+
+TEST(ScriptTest, KeyTapHoldsForOneFrame) {
+    EXPECT_EQ(Play("key tap Space\nframes 2\nclick DigButton\n"),
+              (std::vector<std::string>{"1: keydown Space", "2: keyup Space", "3: click DigButton"}));
+}
+
+TEST(ScriptTest, QuitStopsAndHostErrorsNameTheLine) {
+    EXPECT_EQ(Play("touch down 10 20\nquit\ntouch up\n"), (std::vector<std::string>{"1: down 10 20"}));
+    std::string error;
+    auto commands = ParseScript("frames 1\n\nscreenshot a.png\n", error);
+    ScriptRunner runner(std::move(*commands));
+    RecordingHost host;
+    EXPECT_TRUE(runner.BeforeFrame(host, 1.f / 60.f));
+    EXPECT_FALSE(runner.BeforeFrame(host, 1.f / 60.f));
+    EXPECT_EQ(runner.Error(), "line 3: no window");
+}
+
+TEST(ScriptTest, MalformedLinesAreRejectedWithTheirNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait", "line 1: expected 'wait SECONDS'"},
+        {"wait -1", "line 1: '-1' is not a number of seconds"},
+        {"frames 1.5", "line 1: '1.5' is not a frame count"},
+        {"touch down 1", "line 1: expected 'touch down X Y' with numbers"},
+        {"touch sideways", "line 1: expected 'touch down X Y', 'touch move X Y' or 'touch up'"},
+        {"\n\nkey press Up", "line 3: expected 'key down|up|tap NAME'"},
+        {"teleport 1 two", "line 1: expected 'teleport X Z' with numbers"},
+        {"quit now", "line 1: expected 'quit'"},
+    };
+    for (const auto& [source, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseScript(source, error)) << source;
+        EXPECT_EQ(error, message);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ScratchDir.h"
+#include "engine/storage/Resources.h"
+
+namespace {
+
+/// The message of the AssetError that `action` throws; fails the test when it throws none.
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AssetError& error) {
+        return error.what();
+    }
+    ADD_FAILURE() << "no AssetError thrown";
+    return {};
+}
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override { Resources::SetRoot(dir.path()); }
+    void TearDown() override { Resources::SetRoot(SANDSCAN_ASSETS_DIR); }
+
+    std::string File(const std::string& path) const { return (dir.path() / (path + ".json")).string(); }
+
+    ScratchDir dir;
+};
+
+TEST_F(ResourcesTest, LoadsByPathOnceAndReadsTypedFields) {
+    dir.Write("Data/Settings.json", R"({"levels": [{"capacity": 5, "price": 12.5, "name": "Small", "open": true}]})");
+    const nlohmann::json& first = Resources::Load("Data/Settings");
+    dir.Write("Data/Settings.json", "{}");
+    EXPECT_EQ(&Resources::Load("Data/Settings"), &first);
+
+    const AssetReader level = Resources::Read("Data/Settings")["levels"][0];
+    EXPECT_EQ(level.Int("capacity"), 5);
+    EXPECT_FLOAT_EQ(level.Float("price"), 12.5f);
+    EXPECT_FLOAT_EQ(level.Float("capacity"), 5.f);
+    EXPECT_EQ(level.String("name"), "Small");
+    EXPECT_TRUE(level.Bool("open"));
+    EXPECT_EQ(level.Path(), "levels[0]");
+    EXPECT_EQ(Resources::Read("Data/Settings")["levels"].Elements().size(), 1u);
+}
+
+TEST_F(ResourcesTest, MissingOrMalformedFileNamesTheFile) {
+    EXPECT_EQ(ErrorOf([] { Resources::Load("Data/Missing"); }), File("Data/Missing") + ": asset not found");
+
+    dir.Write("Data/Broken.json", "{\n  \"a\": 1,\n  \"b\": tru\n}\n");
+    const std::string message = ErrorOf([] { Resources::Load("Data/Broken"); });
+    EXPECT_TRUE(message.starts_with(File("Data/Broken") + ":3:")) << message;
+    EXPECT_NE(message.find("malformed JSON"), std::string::npos) << message;
+    EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+}
+
+struct FieldCase {
+    const char* label;
+    std::function<void(const AssetReader&)> read;
+    const char* message;
+};
+
+class AssetReaderTest : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(AssetReaderTest, ErrorNamesFileAndField) {
+    const nlohmann::json data = nlohmann::json::parse(R"({
+        "backpackLevels": [{"capacity": 5}, {"capacity": 10}, {"capacity": "ten"}, {"price": 1}, {"capacity": 2.5}],
+        "big": 3000000000
+    })");
+    const AssetReader root("assets/Data/Settings.json", data);
+    EXPECT_EQ(ErrorOf([&] { GetParam().read(root); }), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssetReaderTest,
+    ::testing::Values(
+        FieldCase{"WrongType", [](const AssetReader& r) { r["backpackLevels"][2].Int("capacity"); },
+                  "assets/Data/Settings.json: field 'backpackLevels[2].capacity': expected an integer, found a string"},
+        FieldCase{"MissingField", [](const AssetReader& r) { r["backpackLevels"][3].Int("capacity"); },
+                  "assets/Data/Settings.json: field 'backpackLevels[3].capacity': missing"},
+        FieldCase{"Fraction", [](const AssetReader& r) { r["backpackLevels"][4].Int("capacity"); },
+                  "assets/Data/Settings.json: field 'backpackLevels[4].capacity': expected an integer, found a "
+                  "number with a fraction"},
+        FieldCase{"PastTheEnd", [](const AssetReader& r) { r["backpackLevels"][5]; },
+                  "assets/Data/Settings.json: field 'backpackLevels[5]': missing (the array has 5 elements)"},
+        FieldCase{"OutOfRange", [](const AssetReader& r) { r.Int("big"); },
+                  "assets/Data/Settings.json: field 'big': integer out of range"},
+        FieldCase{"NotAnArray", [](const AssetReader& r) { r.Size(); },
+                  "assets/Data/Settings.json: top level: expected an array, found an object"},
+        FieldCase{"CallerCheck", [](const AssetReader& r) { r["backpackLevels"].Fail("must hold 4 levels"); },
+                  "assets/Data/Settings.json: field 'backpackLevels': must hold 4 levels"}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+}  // namespace
