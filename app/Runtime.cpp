@@ -13,6 +13,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/services/PublisherSettings.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Resources.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/Settings.h"
+#include "game/player/PlayerMovement.h"
 #include "game/scenes/Scenes.h"
 
 namespace {
@@ -72,10 +74,11 @@ Runtime::Runtime(const Options& options) : _options(options) {
         std::string error;
         const std::string source = ReadFile(options.scriptPath, error);
         auto commands = error.empty() ? ParseScript(source, error) : std::nullopt;
-        if (!commands) throw std::runtime_error(options.scriptPath + ": " + error);
+        if (!commands) throw ScriptError(options.scriptPath + ": " + error);
         _script = std::make_unique<ScriptRunner>(std::move(*commands));
     }
 
+    if (options.headless) Screen::SetSize(options.width ? options.width : 1080, options.height ? options.height : 1920);
     Random::InitState(options.seed.value_or(1));
     _world = std::make_unique<World>();
     InputSystem& input = InputSystem::Install(*_world);
@@ -118,6 +121,21 @@ bool Runtime::Frame(float deltaSeconds) {
     return true;
 }
 
+int Runtime::Finish() {
+    if (!_failure.empty()) {
+        std::cerr << "sandscan: " << _options.scriptPath << ": " << _failure << "\n";
+        return 2;
+    }
+    std::string error;
+    if (!_options.screenshotPath.empty()) error = Screenshot(_options.screenshotPath);
+    if (error.empty() && !_options.dumpPath.empty()) error = WriteDump(_options.dumpPath);
+    if (!error.empty()) {
+        std::cerr << "sandscan: " << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 std::string Runtime::WriteDump(const std::string& file) {
     const std::string text = DumpState(*_world).dump(2) + "\n";
     if (file.empty() || file == "-") {
@@ -147,6 +165,16 @@ std::string Runtime::Click(const std::string& objectName) {
 
 std::string Runtime::Dump(const std::string& file) { return WriteDump(file); }
 
-std::string Runtime::Screenshot(const std::string&) { return "screenshot is not available yet: it needs the window"; }
+std::string Runtime::Screenshot(const std::string& file) {
+    if (!_screenshot) return "screenshot needs the window (run without --headless)";
+    return _screenshot(file);
+}
 
-std::string Runtime::Teleport(float, float) { return "teleport is not available yet: the Game scene has no player"; }
+std::string Runtime::Teleport(float x, float z) {
+    PlayerMovement* player = _world->FindObjectOfType<PlayerMovement>();
+    if (!player) return "teleport: this scene has no player";
+    Transform& body = player->transform();
+    body.SetPosition({x, body.Position().y, z});
+    if (auto* rb = player->gameObject().GetComponent<Rigidbody>()) rb->SetVelocity(Vector3{0.f});
+    return "";
+}

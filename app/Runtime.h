@@ -1,6 +1,7 @@
 #pragma once
 // The game process without its front end: the world with its subsystems, the save file and the scenes.
 // The headless runner and the windowed game both drive it one frame at a time.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,12 @@ public:
     World& world() { return *_world; }
     /// Runs the script (if any) and one frame; false when the run is over.
     bool Frame(float deltaSeconds);
-    /// Empty, or why the run failed (a script error).
-    const std::string& Failure() const { return _failure; }
+    /// Ends the run: reports a script failure, writes the final screenshot and dump. The exit status.
+    int Finish();
+    /// How the front end writes a PNG of the current frame; without one, `screenshot` is an error.
+    void SetScreenshotHandler(std::function<std::string(const std::string& file)> handler) {
+        _screenshot = std::move(handler);
+    }
     /// Writes the state dump to a file, or to standard output for "-".
     std::string WriteDump(const std::string& file);
 
@@ -51,4 +56,5 @@ private:
     int _framesRun = 0;
     float _secondsRun = 0;
     std::string _failure;
+    std::function<std::string(const std::string&)> _screenshot;
 };

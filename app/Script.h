@@ -4,6 +4,7 @@
 //   key down NAME | key up NAME | key tap NAME | click OBJECT_NAME | dump [FILE]
 //   screenshot FILE | teleport X Z | quit
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,12 @@ struct ScriptCommand {
     float y = 0;
     int count = 0;     // frames
     std::string text;  // key name, object name or file
+};
+
+/// A script that cannot be read or parsed.
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 /// Parses a whole script; a bad line sets `error` to "line N: ..." and returns nothing.

@@ -3,6 +3,7 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "app/WindowedGame.h"
 #include "engine/storage/Resources.h"
 
 namespace {
@@ -13,17 +14,7 @@ int RunHeadless(Options options) {
     Runtime runtime(options);
     while (runtime.Frame(0)) {
     }
-    if (!runtime.Failure().empty()) {
-        std::cerr << "sandscan: " << options.scriptPath << ": " << runtime.Failure() << "\n";
-        return 2;
-    }
-    if (!options.dumpPath.empty()) {
-        if (const std::string error = runtime.WriteDump(options.dumpPath); !error.empty()) {
-            std::cerr << "sandscan: " << error << "\n";
-            return 1;
-        }
-    }
-    return 0;
+    return runtime.Finish();
 }
 
 }  // namespace
@@ -40,7 +31,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return RunHeadless(*options);
+        return options->headless ? RunHeadless(*options) : RunWindowed(*options);
+    } catch (const ScriptError& e) {
+        std::cerr << "sandscan: " << e.what() << "\n";
+        return 2;
     } catch (const AssetError& e) {
         std::cerr << "sandscan: asset error: " << e.what() << "\n";
         return 1;

@@ -3,6 +3,7 @@
 #include "app/Runtime.h"
 #include "engine/services/Services.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/Resources.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/Settings.h"
@@ -116,6 +117,7 @@ TEST_F(BootTest, PublisherLayerSetsUpTheServicesInOrder) {
 class VenmarroTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Resources::SetRoot(SANDSCAN_ASSETS_DIR);
         Services::ResetForTests();
         VenmarroSDK::Venmarro::OnInitialized = nullptr;
     }

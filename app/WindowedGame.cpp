@@ -1,0 +1,55 @@
+#include "app/WindowedGame.h"
+
+#include <chrono>
+
+#include "app/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Window.h"
+#include "game/monetisation/Venmarro.h"
+
+namespace {
+
+void ForwardPause(World& world, bool paused) {
+    if (auto* venmarro = world.FindObjectOfType<VenmarroSDK::Venmarro>(true)) venmarro->OnApplicationPause(paused);
+}
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+    WindowOptions windowOptions;
+    if (options.width > 0) {
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+    }
+    Window window(windowOptions);
+    Screen::SetSize(window.Width(), window.Height());
+
+    Runtime runtime(options);
+    World& world = runtime.world();
+    Renderer& renderer = Renderer::Install(world, window);
+    runtime.SetScreenshotHandler([&renderer](const std::string& file) {
+        std::string error;
+        return renderer.Screenshot(file, &error) ? std::string() : error;
+    });
+    // A scripted run keeps the script's input; otherwise the mouse, touches and keys drive the game.
+    SdlInputSource* live = options.scriptPath.empty() ? &InputSystem::Current()->SetSource<SdlInputSource>() : nullptr;
+    window.onPause = [&world] { ForwardPause(world, true); };
+    window.onResume = [&world] { ForwardPause(world, false); };
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    float delta = 1.f / 60.f;
+    while (!window.QuitRequested()) {
+        window.PumpEvents([live](const SDL_Event& event) {
+            if (live) live->HandleEvent(event);
+        });
+        if (!runtime.Frame(delta)) break;
+        const Clock::time_point now = Clock::now();
+        delta = std::chrono::duration<float>(now - last).count();
+        last = now;
+    }
+    return runtime.Finish();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Clips: keyframed tracks that move the parts of a character, and events at clip times.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/math/Math.h"
+
+/// Malformed clip or controller data. The message names the field, e.g. "field 'clips[0].length': missing".
+class AnimationDataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The local transform value a track drives.
+enum class TrackProperty { Position, Rotation, Scale };
+enum class Interpolation { Linear, Smooth };
+
+struct Keyframe {
+    float time = 0;
+    Vector3 value{0.f};  // a rotation key holds Euler degrees
+};
+
+/// Drives one property of the transform at `path` below the animator's object ("" is the object itself).
+struct AnimationTrack {
+    std::string path;
+    TrackProperty property = TrackProperty::Position;
+    Interpolation interpolation = Interpolation::Linear;
+    std::vector<Keyframe> keys;  // at least one, in time order
+
+    /// The value at `time`: the first key holds before it, the last one after it.
+    Vector3 Evaluate(float time) const;
+    /// The rotation at `time`, keys interpolated as quaternions along the shortest arc.
+    Quaternion EvaluateRotation(float time) const;
+};
+
+/// Calls the receivers' method `function` when playback crosses `time` (seconds into the clip).
+struct AnimationEvent {
+    float time = 0;
+    std::string function;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 1;  // seconds
+    bool loop = false;
+    std::vector<AnimationTrack> tracks;
+    std::vector<AnimationEvent> events;  // in time order
+
+    /// {"name", "length", "loop"?, "tracks"?: [{"path", "property": "position"|"rotation"|"scale",
+    ///  "interpolation"?: "linear"|"smooth", "keys": [{"time", "value": [x, y, z]}]}],
+    ///  "events"?: [{"time", "function"}]}. Throws AnimationDataError.
+    static AnimationClip FromJson(const nlohmann::json& data);
+};

@@ -1,0 +1,197 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Screen.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/input/SdlInputSource.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+class InputSystemTest : public ::testing::Test {
+protected:
+    TestWorld test;
+    InputSystem& input = InputSystem::Install(test.world());
+    ScriptedInputSource& source = input.SetSource<ScriptedInputSource>();
+};
+
+void ExpectTouch(TouchPhase phase, Vector2 position, Vector2 delta) {
+    ASSERT_EQ(Input::TouchCount(), 1);
+    const Touch touch = Input::GetTouch(0);
+    EXPECT_EQ(touch.fingerId, 0);
+    EXPECT_EQ(touch.phase, phase);
+    EXPECT_EQ(touch.position, position);
+    EXPECT_EQ(touch.deltaPosition, delta);
+}
+
+TEST_F(InputSystemTest, TouchPhasesFollowTheFingerAcrossFrames) {
+    source.TouchDown(100, 200);
+    test.Frame();
+    ExpectTouch(TouchPhase::Began, {100, 200}, {0, 0});
+    source.TouchMove(130, 180);
+    test.Frame();
+    ExpectTouch(TouchPhase::Moved, {130, 180}, {30, -20});
+    source.TouchMove(130, 180);  // a move to where it is is no move
+    test.Frame();
+    ExpectTouch(TouchPhase::Stationary, {130, 180}, {0, 0});
+    source.TouchUp();
+    test.Frame();
+    ExpectTouch(TouchPhase::Ended, {130, 180}, {0, 0});
+    test.Frame();
+    EXPECT_EQ(Input::TouchCount(), 0);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, -1);
+}
+
+TEST_F(InputSystemTest, TapWithinOneFrameLandsThenLiftsNextFrame) {
+    source.TouchDown(10, 20);
+    source.TouchUp();
+    source.TouchDown(50, 60);  // the finger lands again: it waits until the lift has been seen
+    test.Frame();
+    ExpectTouch(TouchPhase::Began, {10, 20}, {0, 0});
+    test.Frame();
+    ExpectTouch(TouchPhase::Ended, {10, 20}, {0, 0});
+    test.Frame();
+    ExpectTouch(TouchPhase::Began, {50, 60}, {0, 0});
+}
+
+TEST_F(InputSystemTest, ScriptedTouchIsTheLeftMouseButton) {
+    source.TouchDown(300, 400);
+    test.Frame();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButton(1));
+    EXPECT_EQ(Input::MousePosition(), Vector2(300, 400));
+    source.TouchMove(310, 420);
+    test.Frame();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(310, 420));
+    source.TouchUp();
+    test.Frame();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    source.TouchMove(5, 6);  // hovering moves the mouse but makes no touch
+    test.Frame();
+    EXPECT_EQ(Input::MousePosition(), Vector2(5, 6));
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+TEST_F(InputSystemTest, KeyDownAndUpOnlyOnTheTransitionFrame) {
+    struct Expected {
+        bool held, down, up;
+    };
+    const auto expect = [](const Expected& e, int line) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Input::GetKey(Key::Space), e.held);
+        EXPECT_EQ(Input::GetKeyDown(Key::Space), e.down);
+        EXPECT_EQ(Input::GetKeyUp(Key::Space), e.up);
+        EXPECT_FALSE(Input::GetKey(Key::Up));
+    };
+    source.KeyDown(Key::Space);
+    test.Frame();
+    expect({true, true, false}, __LINE__);
+    source.KeyDown(Key::Space);  // a repeat is no new press
+    test.Frame();
+    expect({true, false, false}, __LINE__);
+    source.KeyUp(Key::Space);
+    test.Frame();
+    expect({false, false, true}, __LINE__);
+    test.Frame();
+    expect({false, false, false}, __LINE__);
+    source.KeyDown(Key::Space);
+    source.KeyUp(Key::Space);
+    test.Frame();
+    expect({false, true, true}, __LINE__);
+}
+
+TEST(KeyNameTest, LooksUpSdlNamesIgnoringCase) {
+    const std::pair<const char*, Key> cases[] = {
+        {"Up", Key::Up},       {"down", Key::Down},     {"LEFT", Key::Left},    {"Right", Key::Right},
+        {"Space", Key::Space}, {"Escape", Key::Escape}, {"return", Key::Return}, {"F3", Key::F3},
+        {"f12", Key::F12},     {"A", Key::A},           {"w", Key::W},          {"0", Key::Alpha0},
+        {"left shift", Key::LeftShift},
+    };
+    for (const auto& [name, key] : cases) {
+        EXPECT_EQ(KeyFromName(name), key) << name;
+    }
+    for (int i = 0; i < KeyCount; ++i) {
+        EXPECT_EQ(KeyFromName(KeyName(static_cast<Key>(i))), static_cast<Key>(i)) << KeyName(static_cast<Key>(i));
+    }
+    EXPECT_EQ(KeyFromName("Upp"), std::nullopt);
+    EXPECT_EQ(KeyFromName(""), std::nullopt);
+}
+
+SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 7;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    return event;
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = sym;
+    event.key.repeat = repeat;
+    return event;
+}
+
+// Without a window, window coordinates are screen pixels seen from the top-left corner.
+TEST_F(InputSystemTest, SdlMouseIsFingerZeroWithTheOriginBottomLeft) {
+    auto& sdl = input.SetSource<SdlInputSource>();
+    EXPECT_TRUE(sdl.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200)));
+    EXPECT_TRUE(sdl.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 200)));
+    EXPECT_TRUE(sdl.HandleEvent(Finger(SDL_FINGERDOWN, 42, 0.5f, 0.25f)));
+    test.Frame();
+    ASSERT_EQ(Input::TouchCount(), 2);
+    const Vector2 mouse(100.5f, static_cast<float>(Screen::Height()) - 200.5f);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).position, mouse);
+    EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(1).position, Vector2(Screen::Width() * 0.5f, Screen::Height() * 0.75f));
+    EXPECT_EQ(Input::MousePosition(), mouse);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButtonDown(1));
+
+    sdl.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 200));
+    test.Frame();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(Input::GetMouseButton(1));
+    test.Frame();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(sdl.HandleEvent(quit));
+}
+
+TEST_F(InputSystemTest, SdlKeysMapByNameAndRepeatsAreIgnored) {
+    auto& sdl = input.SetSource<SdlInputSource>();
+    sdl.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_UP));
+    sdl.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_a));
+    test.Frame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Up));
+    EXPECT_TRUE(Input::GetKeyDown(Key::A));
+    sdl.HandleEvent(KeyEvent(SDL_KEYUP, SDLK_a));
+    sdl.HandleEvent(KeyEvent(SDL_KEYDOWN, SDLK_UP, 1));
+    test.Frame();
+    EXPECT_TRUE(Input::GetKey(Key::Up));
+    EXPECT_FALSE(Input::GetKeyDown(Key::Up));
+    EXPECT_TRUE(Input::GetKeyUp(Key::A));
+}
+
+}  // namespace
