@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/StateDump.h"
+#include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -79,6 +80,7 @@ Runtime::Runtime(const Options& options) : _options(options) {
     }
 
     if (options.headless) Screen::SetSize(options.width ? options.width : 1080, options.height ? options.height : 1920);
+    Application::SetDevelopmentMode(options.dev);
     Random::InitState(options.seed.value_or(1));
     _world = std::make_unique<World>();
     InputSystem& input = InputSystem::Install(*_world);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "app/FrontEndStats.h"
 #include "app/Runtime.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
@@ -18,7 +19,7 @@ void ForwardPause(World& world, bool paused) {
 
 }  // namespace
 
-int RunWindowed(const Options& options) {
+int RunWindowed(const Options& options, std::chrono::steady_clock::time_point processStart) {
     WindowOptions windowOptions;
     if (options.width > 0) {
         windowOptions.width = options.width;
@@ -39,9 +40,11 @@ int RunWindowed(const Options& options) {
     window.onPause = [&world] { ForwardPause(world, true); };
     window.onResume = [&world] { ForwardPause(world, false); };
 
+    FrontEndStats& stats = world.AddSubsystem<FrontEndStats>();
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     float delta = 1.f / 60.f;
+    float presentedSeconds = 0;
     while (!window.QuitRequested()) {
         window.PumpEvents([live](const SDL_Event& event) {
             if (live) live->HandleEvent(event);
@@ -50,6 +53,12 @@ int RunWindowed(const Options& options) {
         const Clock::time_point now = Clock::now();
         delta = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (stats.framesPresented++ == 0) {
+            stats.firstFrameSeconds = std::chrono::duration<float>(now - processStart).count();
+        } else {
+            presentedSeconds += delta;
+            stats.meanFrameSeconds = presentedSeconds / static_cast<float>(stats.framesPresented - 1);
+        }
     }
     return runtime.Finish();
 }

@@ -1,4 +1,5 @@
 // sandscan: the game in a window, or with --headless the scripted runner.
+#include <chrono>
 #include <iostream>
 
 #include "app/Options.h"
@@ -20,6 +21,7 @@ int RunHeadless(Options options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto processStart = std::chrono::steady_clock::now();
     std::string error;
     const auto options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
@@ -31,7 +33,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return options->headless ? RunHeadless(*options) : RunWindowed(*options);
+        return options->headless ? RunHeadless(*options) : RunWindowed(*options, processStart);
     } catch (const ScriptError& e) {
         std::cerr << "sandscan: " << e.what() << "\n";
         return 2;

@@ -12,13 +12,13 @@ const DumpSection player("player", 20, [](const World& world) -> nlohmann::order
     const PlayerMovement* movement = world.FindObjectOfType<PlayerMovement>();
     if (!movement) return nullptr;
     const Rigidbody* rb = movement->gameObject().GetComponent<Rigidbody>();
-    const Vector3 bodyForward = movement->body ? movement->body->transform().Forward() : movement->transform().Forward();
+    const Transform& model = movement->body ? movement->body->transform() : movement->transform();
     return {{"position", Array(movement->transform().Position())},
             {"velocity", Array(rb ? rb->Velocity() : Vector3{0.f})},
             {"speed", movement->Speed()},
             {"isMove", movement->IsMove()},
             {"allowMove", movement->IsAllowMove()},
-            {"bodyForward", Array(bodyForward)}};
+            {"bodyForward", Array(model.Forward())}};
 });
 
 }  // namespace

@@ -6,19 +6,20 @@
 
 namespace {
 
-nlohmann::ordered_json ActiveFlag(const Handle<RectTransform>& rect) {
+using Json = nlohmann::ordered_json;
+
+Json ActiveFlag(const Handle<RectTransform>& rect) {
     if (!rect) return nullptr;
     return rect->gameObject().ActiveInHierarchy();
 }
 
-const DumpSection ui("ui", 90, [](const World&) -> nlohmann::ordered_json {
+const DumpSection ui("ui", 90, [](const World&) -> Json {
     const UIManager* manager = UIManager::Instance();
     if (!manager) return nullptr;
     return {{"gameScreen", ActiveFlag(manager->gameScreen)},
             {"overlayCanvas", ActiveFlag(manager->overlayCanvas)},
-            {"upgradeScreenY", manager->upgradeScreen ? nlohmann::ordered_json(manager->upgradeScreen->anchoredPosition.y)
-                                                      : nullptr},
-            {"moneyText", manager->moneyText ? nlohmann::ordered_json(manager->moneyText->text) : nullptr},
+            {"upgradeScreenY", manager->upgradeScreen ? Json(manager->upgradeScreen->anchoredPosition.y) : nullptr},
+            {"moneyText", manager->moneyText ? Json(manager->moneyText->text) : nullptr},
             {"pointerOverBlocking", UIManager::IsPointerOverUIObject()}};
 });
 

@@ -47,11 +47,14 @@ std::filesystem::path TempDir::Write(const std::string& name, const std::string&
     return file;
 }
 
-RunResult RunHeadless(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+namespace {
+
+RunResult Run(const std::vector<std::string>& args, const std::vector<std::string>& environment, bool headless) {
     TempDir scratch;
     std::string command;
     for (const std::string& assignment : environment) command += Quote(assignment) + " ";
-    command += Quote(SANDSCAN_BINARY) + " --headless";
+    command += Quote(SANDSCAN_BINARY);
+    if (headless) command += " --headless";
     for (const std::string& arg : args) command += " " + Quote(arg);
     const std::filesystem::path outFile = scratch.Path() / "out";
     const std::filesystem::path errFile = scratch.Path() / "err";
@@ -63,4 +66,14 @@ RunResult RunHeadless(const std::vector<std::string>& args, const std::vector<st
     result.out = ReadAll(outFile);
     result.err = ReadAll(errFile);
     return result;
+}
+
+}  // namespace
+
+RunResult RunHeadless(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+    return Run(args, environment, true);
+}
+
+RunResult RunWindowed(const std::vector<std::string>& args) {
+    return Run(args, {"ASAN_OPTIONS=detect_leaks=0", "LP_NUM_THREADS=2"}, false);
 }

@@ -1,0 +1,11 @@
+#pragma once
+// What the windowed front end measures about itself, for the state dump.
+#include "engine/core/World.h"
+
+struct FrontEndStats : Subsystem {
+    /// Seconds from process start to the first presented frame.
+    float firstFrameSeconds = 0;
+    /// Frames presented and their mean frame time, over the whole run.
+    int framesPresented = 0;
+    float meanFrameSeconds = 0;
+};
