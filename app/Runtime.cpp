@@ -108,12 +108,15 @@ bool Runtime::LimitReached() const {
 bool Runtime::Frame(float deltaSeconds) {
     if (LimitReached()) return false;
     if (_script) {
-        if (!_script->BeforeFrame(*this, _lastDelta)) {
-            _failure = _script->Error();
-            return false;
+        switch (_script->BeforeFrame(*this, _lastDelta)) {
+            case ScriptRunner::Step::RunFrame: break;
+            case ScriptRunner::Step::Quit: return false;
+            case ScriptRunner::Step::Failed: _failure = _script->Error(); return false;
+            // Without a limit a scripted run ends with its script; with one it runs on.
+            case ScriptRunner::Step::Finished:
+                if (!_options.frames && !_options.seconds) return false;
+                break;
         }
-        // Without a time limit a scripted run ends with its script.
-        if (_script->Finished() && !_options.frames && !_options.seconds) return false;
     }
     const float delta = _options.headless ? kHeadlessFrameTime : deltaSeconds;
     _world->Step(delta);

@@ -100,21 +100,22 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& source,
     return commands;
 }
 
-bool ScriptRunner::Fail(const ScriptCommand& command, const std::string& message) {
+ScriptRunner::Step ScriptRunner::Fail(const ScriptCommand& command, const std::string& message) {
     _error = "line " + std::to_string(command.line) + ": " + message;
-    return false;
+    return Step::Failed;
 }
 
-bool ScriptRunner::BeforeFrame(ScriptHost& host, float frameTime) {
+ScriptRunner::Step ScriptRunner::BeforeFrame(ScriptHost& host, float frameTime) {
+    const bool released = !_keysToRelease.empty();
     for (const std::string& key : _keysToRelease) host.KeyUp(key);
     _keysToRelease.clear();
     if (_framesToWait > 0) {
         --_framesToWait;
-        return true;
+        return Step::RunFrame;
     }
     if (_secondsToWait > 1e-6f) {
         _secondsToWait -= frameTime;
-        return true;
+        return Step::RunFrame;
     }
     while (_next < _commands.size()) {
         const ScriptCommand& c = _commands[_next++];
@@ -123,13 +124,13 @@ bool ScriptRunner::BeforeFrame(ScriptHost& host, float frameTime) {
             case ScriptOp::Wait:
                 if (c.x > 0) {
                     _secondsToWait = c.x - frameTime;  // this frame is the first of the wait
-                    return true;
+                    return Step::RunFrame;
                 }
                 break;
             case ScriptOp::Frames:
                 if (c.count > 0) {
                     _framesToWait = c.count - 1;
-                    return true;
+                    return Step::RunFrame;
                 }
                 break;
             case ScriptOp::TouchDown: host.TouchDown(c.x, c.y); break;
@@ -145,9 +146,10 @@ bool ScriptRunner::BeforeFrame(ScriptHost& host, float frameTime) {
             case ScriptOp::Dump: failure = host.Dump(c.text); break;
             case ScriptOp::Screenshot: failure = host.Screenshot(c.text); break;
             case ScriptOp::Teleport: failure = host.Teleport(c.x, c.y); break;
-            case ScriptOp::Quit: _next = _commands.size(); return false;
+            case ScriptOp::Quit: _next = _commands.size(); return Step::Quit;
         }
         if (!failure.empty()) return Fail(c, failure);
     }
-    return true;
+    // A tapped key released here still needs a frame to be seen.
+    return released ? Step::RunFrame : Step::Finished;
 }

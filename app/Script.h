@@ -48,14 +48,14 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptCommand> commands) : _commands(std::move(commands)) {}
 
-    /// Runs commands until one asks for frames to pass. Call once before every frame.
-    /// Returns false when the run must end now (quit or an error, see Error()).
-    bool BeforeFrame(ScriptHost& host, float frameTime);
-    bool Finished() const { return _next >= _commands.size() && _framesToWait == 0 && _secondsToWait <= 1e-6f; }
+    enum class Step { RunFrame, Finished, Quit, Failed };
+    /// Runs commands until one asks for frames to pass (RunFrame), the script ends (Finished), a quit
+    /// command is met (Quit) or a command fails (Failed, see Error()). Call once before every frame.
+    Step BeforeFrame(ScriptHost& host, float frameTime);
     const std::string& Error() const { return _error; }
 
 private:
-    bool Fail(const ScriptCommand& command, const std::string& message);
+    Step Fail(const ScriptCommand& command, const std::string& message);
 
     std::vector<ScriptCommand> _commands;
     size_t _next = 0;

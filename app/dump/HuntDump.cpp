@@ -36,9 +36,7 @@ const DumpSection points("points", 31, [](const World&) -> Json {
     const TreasureManager* manager = TreasureManager::Instance();
     if (!manager) return nullptr;
     Json items = Json::array();
-    for (const Handle<TreasurePoint>& handle : manager->PointsList) {
-        const TreasurePoint* point = handle.Get();
-        if (!point) continue;
+    for (const TreasurePoint* point : manager->PointsList) {
         const SpawnZone* zone = point->zone.Get();
         items.push_back({{"position", Position(point->transform())},
                          {"zone", zone ? Json(zone->gameObject().Name()) : Json(nullptr)},
@@ -68,7 +66,10 @@ const DumpSection holes("holes", 34, [](const World& world) -> Json {
 const DumpSection backpack("backpack", 40, [](const World&) -> Json {
     const Backpack* found = Backpack::Instance();
     if (!found) return nullptr;
-    return {{"count", found->Count()}, {"capacity", found->capacity}, {"full", found->IsFull()}, {"text", found->FillText()}};
+    return {{"count", found->Count()},
+            {"capacity", found->capacity},
+            {"full", found->IsFull()},
+            {"text", found->FillText()}};
 });
 
 }  // namespace

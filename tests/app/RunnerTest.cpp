@@ -61,6 +61,15 @@ TEST(RunnerTest, UnreadableSaveIsMovedAsideAndTheGameStartsFresh) {
     EXPECT_EQ(broken, 1);
 }
 
+TEST(RunnerTest, ScriptedRunEndsAfterItsLastWait) {
+    TempDir data;
+    const auto script = data.Write("script.txt", "frames 4\nkey tap Up\nwait 0.05\n");
+    const RunResult run =
+        RunHeadless({"--script", script.string(), "--data-dir", data.Path().string(), "--dump-state", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Dump()["frame"], 7);
+}
+
 TEST(RunnerTest, ScriptErrorsNameTheLine) {
     TempDir data;
     struct Case {

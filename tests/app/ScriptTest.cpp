@@ -26,7 +26,7 @@ std::vector<std::string> Play(const std::string& source, int maxFrames = 1000) {
     RecordingHost host;
     for (int frame = 1; frame <= maxFrames; ++frame) {
         host.log.push_back("frame " + std::to_string(frame));
-        if (!runner.BeforeFrame(host, 1.f / 60.f) || runner.Finished()) break;
+        if (runner.BeforeFrame(host, 1.f / 60.f) != ScriptRunner::Step::RunFrame) break;
     }
     std::vector<std::string> events;
     std::string frame;
@@ -43,6 +43,9 @@ std::vector<std::string> Play(const std::string& source, int maxFrames = 1000) {
 TEST(ScriptTest, WaitsAndFramesLetExactlyThatManyFramesRun) {
     EXPECT_EQ(Play("key down Up\nwait 0.5\nkey up Up\nframes 3\ndump\n"),
               (std::vector<std::string>{"1: keydown Up", "31: keyup Up", "34: dump "}));
+    // A wait at the very end still lets its frames run: the script ends before frame 4.
+    EXPECT_EQ(Play("frames 3\n").size(), 0u);
+    EXPECT_EQ(Play("frames 3\ndump\n"), (std::vector<std::string>{"4: dump "}));
 }
 
 TEST(ScriptTest, KeyTapHoldsForOneFrame) {
@@ -56,8 +59,8 @@ TEST(ScriptTest, QuitStopsAndHostErrorsNameTheLine) {
     auto commands = ParseScript("frames 1\n\nscreenshot a.png\n", error);
     ScriptRunner runner(std::move(*commands));
     RecordingHost host;
-    EXPECT_TRUE(runner.BeforeFrame(host, 1.f / 60.f));
-    EXPECT_FALSE(runner.BeforeFrame(host, 1.f / 60.f));
+    EXPECT_EQ(runner.BeforeFrame(host, 1.f / 60.f), ScriptRunner::Step::RunFrame);
+    EXPECT_EQ(runner.BeforeFrame(host, 1.f / 60.f), ScriptRunner::Step::Failed);
     EXPECT_EQ(runner.Error(), "line 3: no window");
 }
 

@@ -1,0 +1,122 @@
+#include "game/player/PlayerMovement.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/building/Bungalow.h"
+#include "game/hunting/DiggingHandler.h"
+#include "game/player/CustomJoystick.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+const std::array<std::pair<Key, Vector3>, 4> kKeyDirections{{
+    {Key::Left, {0, 0, 1}},
+    {Key::Right, {0, 0, -1}},
+    {Key::Up, {1, 0, 0}},
+    {Key::Down, {-1, 0, 0}},
+}};
+
+/// Slack of the body's overlap test, so that a touch at the very edge still counts.
+constexpr float kTouchMargin = 0.01f;
+
+bool IsZero(const Vector3& v) { return Math::SqrMagnitude(v) < 1e-12f; }
+
+}  // namespace
+
+Quaternion PlayerMovement::SteeringRotation() { return Math::AngleAxis(kSteeringDegrees, Math::Up); }
+
+void PlayerMovement::OnEnable() {
+    _diggingToken = DiggingHandler::OnDigging.Subscribe([this] { StartDigging(); });
+    _closeBungalowToken = Bungalow::OnCloseBungalow.Subscribe([this](bool val) { AllowMove(val); });
+}
+
+void PlayerMovement::OnDisable() {
+    DiggingHandler::OnDigging.Unsubscribe(_diggingToken);
+    Bungalow::OnCloseBungalow.Unsubscribe(_closeBungalowToken);
+}
+
+void PlayerMovement::Start() {
+    _rb = gameObject().GetComponent<Rigidbody>();
+    _joystick = CustomJoystick::Instance();
+}
+
+float PlayerMovement::Speed() const { return _rb ? Math::Magnitude(_rb->Velocity()) : 0.f; }
+
+bool PlayerMovement::IsMove() const { return (_joystick && _joystick->IsTouched()) || _isMoveKeyPressed; }
+
+void PlayerMovement::Update() {
+    Movement();
+    speed = BackpackIsFull && BackpackIsFull() ? kFullBackpackSpeed : kSpeed;
+}
+
+void PlayerMovement::Movement() {
+    if (UIManager::IsPointerOverUIObject() || !_isAllowMove) return;
+
+    _isMoveKeyPressed = false;
+    Vector3 keys{0.f};
+    for (const auto& [key, direction] : kKeyDirections) {
+        if (!Input::GetKey(key)) continue;
+        keys += direction;
+        _isMoveKeyPressed = true;
+    }
+    if (_isMoveKeyPressed) {
+        keys = Math::Normalized(keys);
+        ApplyImpulse(keys);
+        if (!IsZero(keys)) TurnBody(keys);
+    }
+    if (_joystick && _joystick->IsTouched()) {
+        const Vector3 direction = _joystick->DirectionXZ();
+        ApplyImpulse(direction);
+        if (!IsZero(direction)) TurnBody(direction);
+    }
+}
+
+void PlayerMovement::ApplyImpulse(const Vector3& input) {
+    if (_rb) _rb->AddForce(SteeringRotation() * (input * speed * Time::DeltaTime()), ForceMode::Impulse);
+}
+
+void PlayerMovement::TurnBody(const Vector3& direction) {
+    if (!body) return;
+    Transform& model = body->transform();
+    const Vector3 ahead = SteeringRotation() * Math::Normalized(Vector3{direction.x, 0.f, direction.z});
+    const Quaternion target = Math::LookRotation(ahead, Math::Up);
+    model.SetRotation(Math::Slerp(model.Rotation(), target, Time::DeltaTime() * rotationSpeed));
+}
+
+void PlayerMovement::Push(const Vector3& areaPosition) {
+    if (!_rb) return;
+    Vector3 offset = transform().Position() - areaPosition;
+    offset.y = 0.f;
+    const float k = std::clamp(Math::SqrMagnitude(offset), 0.f, kPushReachSquared);
+    _rb->AddForce(Math::Normalized(offset) * (1.f - k / kPushReachSquared) * kPushStrength, ForceMode::Impulse);
+}
+
+bool PlayerMovement::BodyTouches(const Collider& other) const {
+    const PhysicsWorld* physics = PhysicsWorld::Get();
+    bool hasBody = false;
+    for (const SphereCollider* own : gameObject().GetComponents<SphereCollider>()) {
+        if (own->isTrigger || !own->Enabled() || !physics) continue;
+        hasBody = true;
+        const Vector3 scale = transform().LossyScale();
+        const float radius = own->radius * std::max(std::abs(scale.x), std::abs(scale.z)) + kTouchMargin;
+        const std::vector<Collider*> touching = physics->OverlapCircle(transform().TransformPoint(own->center), radius);
+        if (std::ranges::find(touching, &other) != touching.end()) return true;
+    }
+    return !hasBody;
+}
+
+void PlayerMovement::OnTriggerEnter(Collider& other) {
+    if (!other.gameObject().CompareTag("BungalowTrigger") || !BodyTouches(other)) return;
+    _isAllowMove = false;
+    if (UIManager* ui = UIManager::Instance()) ui->ToggleOverlay(true, true);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Template builders of the game, registered with TemplateRegistry by name for the scene files.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/storage/Resources.h"
+#include "game/scenes/SceneData.h"
+#include "game/scenes/SceneFile.h"
+
+/// "Player", "FollowCamera", "MainCamera", "TriggerVolume".
+void RegisterPlayerPrefabs();
+/// "UI" (rectangles, canvases, images, texts, buttons), "Joystick", "UIManager", "Bungalow".
+void RegisterUiPrefabs();
+/// "TreasurePoint", "SpawnZone", "SpawnZoneManager", "TreasureDetector", "Treasure", "TreasureManager", "Hole",
+/// "DiggingHandler", "Backpack", "HuntStartup".
+void RegisterHuntPrefabs();
+
+namespace Prefabs {
+
+/// The object named by the text `field` of `data`, loaded before `root`. Throws AssetError naming the field.
+inline GameObject& Reference(GameObject& root, const nlohmann::json& data, std::string_view field) {
+    const std::string name = SceneData::String(data, field);
+    GameObject* object = FindSceneObject(root.GetWorld(), name);
+    if (!object) throw AssetError("field '" + std::string(field) + "': no object '" + name + "' is loaded before it");
+    return *object;
+}
+
+/// The component T of the object named by `field`. Throws AssetError naming the field.
+template <class T>
+T& Reference(GameObject& root, const nlohmann::json& data, std::string_view field, std::string_view kind) {
+    GameObject& object = Reference(root, data, field);
+    T* component = object.GetComponent<T>();
+    if (!component) {
+        throw AssetError("field '" + std::string(field) + "': object '" + object.Name() + "' has no " +
+                         std::string(kind));
+    }
+    return *component;
+}
+
+}  // namespace Prefabs
