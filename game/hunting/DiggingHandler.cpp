@@ -1,0 +1,84 @@
+#include "game/hunting/DiggingHandler.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "game/hunting/TreasureDetector.h"
+#include "game/player/PlayerMovement.h"
+#include "game/trade/Backpack.h"
+
+void DiggingHandler::Start() {
+    if (Button* button = diggingButton.Get()) _clickToken = button->onClick.Subscribe([this] { Dig(); });
+}
+
+void DiggingHandler::OnDestroy() {
+    if (Button* button = diggingButton.Get()) button->onClick.Unsubscribe(_clickToken);
+}
+
+void DiggingHandler::Update() {
+    const bool interactable = !Backpack::IsInstanceFull();
+    if (Button* button = diggingButton.Get()) button->interactable = interactable;
+    if (interactable && Input::GetKeyDown(Key::Space)) Dig();
+}
+
+int DiggingHandler::HoleCount() const {
+    return static_cast<int>(std::ranges::count_if(_holes, [](const Handle<GameObject>& hole) { return bool(hole); }));
+}
+
+void DiggingHandler::Dig() {
+    if (_isDig) return;
+    _isDig = true;
+    SetCameraPriority(kDigPriority);
+    OnDigging.Raise();
+    SpawnHole();
+    // The dig animation's last frame lets the player walk again; a player without one is let go by the clock.
+    PlayerMovement* player = World::Current().FindObjectOfType<PlayerMovement>();
+    if (player && !player->gameObject().GetComponentInChildren<Animator>()) StartCoroutine(LetPlayerGo(player));
+}
+
+void DiggingHandler::SpawnHole() {
+    const TreasureDetector* detector = TreasureDetector::Instance();
+    if (!detector) {
+        // Nowhere to dig: the dig ends at once.
+        FinishHole(nullptr);
+        return;
+    }
+    GameObject* hole = World::Current().Instantiate(holePrefab);
+    Transform& placed = hole->transform();
+    const Vector3 under = detector->transform().Position();
+    placed.SetPosition({under.x, placed.Position().y, under.z});
+    const Vector3 scale = placed.LocalScale();
+    placed.SetLocalScale(Vector3{0.f});
+    std::erase_if(_holes, [](const Handle<GameObject>& old) { return !old; });
+    const Handle<GameObject> handle(hole);
+    _holes.push_back(handle);
+    Tween::Scale(placed, scale, kHoleGrowSeconds).SetLink(*this).OnComplete([this, handle] { FinishHole(handle); });
+}
+
+void DiggingHandler::FinishHole(const Handle<GameObject>& hole) {
+    _isDig = false;
+    if (hole) StartCoroutine(DestroyHole(hole));
+    SetCameraPriority(0);
+}
+
+Routine DiggingHandler::DestroyHole(Handle<GameObject> hole) {
+    co_await WaitSeconds(kHoleLifeSeconds);
+    if (!hole) co_return;
+    Tween::ScaleZ(hole->transform(), 0.f, kHoleFlattenSeconds).OnComplete([hole] {
+        if (GameObject* flattened = hole.Get()) World::Current().Destroy(flattened);
+    });
+}
+
+Routine DiggingHandler::LetPlayerGo(Handle<PlayerMovement> player) {
+    co_await WaitSeconds(fallbackDigSeconds);
+    if (player) player->AllowMove(false);
+}
+
+void DiggingHandler::SetCameraPriority(int priority) const {
+    if (VirtualCamera* camera = digCamera.Get()) camera->priority = priority;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A buried treasure: a spot on the sand with a trigger volume. A dig press while the detector's volume overlaps
+// it marks it dug up; the next contact update with the detector's volume reports it found.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Notification.h"
+
+class SpawnZone;
+class Transform;
+
+class TreasurePoint : public Component {
+public:
+    /// Raised when a dug-up point is reported as found.
+    static inline Notification<TreasurePoint&> OnFind;
+
+    /// Tag of the volume that detects points.
+    static constexpr const char* kDetectorTag = "Detector";
+
+    /// Parent object of the point's ring segments.
+    Transform* waveSegmentsPull = nullptr;
+    /// The zone that placed the point; none for a hand-placed point.
+    Handle<SpawnZone> zone;
+    /// The pause between two rings is half of it.
+    float delay = 1.f;
+
+    /// The detector holds this point as target and is nearer than its visibility distance.
+    void OnCaught();
+    /// Handler of the dig notification.
+    void DigUp();
+
+    bool IsDetected() const { return _isDetected; }
+    bool IsDugUp() const { return _isDigUp; }
+    float InRangeTimer() const { return _inRangeTimer; }
+
+    void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Notification<>::Token _digToken = 0;
+    bool _isDetected = false;
+    bool _isDigUp = false;
+    float _inRangeTimer = 0;
+};
