@@ -9,6 +9,9 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/gl/Window.h"
+#include "engine/services/GamepadHaptics.h"
+#include "engine/services/Services.h"
+#include "engine/services/SimulatedAdMediation.h"
 #include "game/monetisation/Venmarro.h"
 
 namespace {
@@ -28,6 +31,8 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     Window window(windowOptions);
     Screen::SetSize(window.Width(), window.Height());
 
+    Services::Install(std::make_unique<SimulatedAdMediation>());
+    Services::Install(std::make_unique<GamepadHaptics>());
     Runtime runtime(options);
     World& world = runtime.world();
     Renderer& renderer = Renderer::Install(world, window);

@@ -21,7 +21,10 @@ void GlobalManager::Awake() {
     VenmarroSDK::Venmarro::OnInitialized = [this] { Init(); };
 }
 
-void GlobalManager::OnDestroy() { Singleton<GlobalManager>::Release(_instance, *this); }
+void GlobalManager::OnDestroy() {
+    if (_instance == this) VenmarroSDK::Venmarro::OnInitialized = nullptr;
+    Singleton<GlobalManager>::Release(_instance, *this);
+}
 
 void GlobalManager::ChangeMoney(int value) {
     _money += value;
