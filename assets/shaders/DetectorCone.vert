@@ -1,0 +1,3 @@
+#include "MeshVertex.glsl"
+
+void main() { PassVertex(a_Position); }

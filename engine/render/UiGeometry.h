@@ -1,0 +1,69 @@
+#pragma once
+// Vertices for the user interface and world-space texts: every image, text and shape becomes a quad that
+// the UI shader fills (shapes exactly, glyphs and icons from the atlas), so all of it draws in one call.
+// Headless; the GL backend uploads what this builds.
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/UiSprites.h"
+#include "engine/ui/Text.h"
+
+class Camera;
+class Graphic;
+class Image;
+class TextMesh;
+class World;
+
+struct UiVertex {
+    Vector3 position{0.f};  // screen pixels (bottom-left origin) or world units
+    Vector2 uv{0.f};        // in the atlas, for glyphs and icons
+    Vector2 local{0.f};     // 0..1 across the quad
+    Rgba8 color;
+    Vector4 shape{0.f};     // mode, parameter in pixels (or ray count), quad width and height in pixels
+    Vector4 fill{0.f};      // method (0 none, 1 horizontal, 2 vertical, 3 radial), amount, origin, clockwise
+};
+
+class UiGeometry {
+public:
+    /// Pressed buttons darken their own graphic by this and shrink with everything on them by kPressedScale.
+    static constexpr float kPressedShade = 0.82f;
+    static constexpr float kPressedScale = 0.94f;
+    /// A button that is not interactable shows its own graphic at this shade and alpha.
+    static constexpr float kDisabledShade = 0.72f;
+    static constexpr float kDisabledAlpha = 0.75f;
+
+    void Clear();
+    /// Every shown graphic of the shown root canvases, back to front.
+    void AddCanvases(const World& world);
+    void AddGraphic(const Graphic& graphic);
+    /// Text in screen pixels: a rectangle from `origin` of `size`, aligned inside it.
+    void AddScreenText(std::string_view text, Vector2 origin, Vector2 size, float fontSizePixels, FontWeight weight,
+                       Vector2 align, const Color& color);
+    void AddWorldText(const TextMesh& text, const Camera& camera);
+
+    const std::vector<UiVertex>& Vertices() const { return _vertices; }
+    const std::vector<uint32_t>& Indices() const { return _indices; }
+    size_t QuadCount() const { return _indices.size() / 6; }
+
+    /// The colour a graphic is drawn with: its faded colour, shaded by the button it belongs to.
+    static Color DisplayColor(const Graphic& graphic);
+
+private:
+    /// corners: bottom-left, top-left, top-right, bottom-right; uv likewise from uvMin to uvMax.
+    void AddQuad(const std::array<Vector3, 4>& corners, const Color& color, Vector4 shape, Vector4 fill,
+                 Vector2 uvMin = Vector2{0.f}, Vector2 uvMax = Vector2{0.f});
+    void AddImage(const Image& image, const std::array<Vector2, 4>& corners, const Color& color);
+    void AddText(const Text& text, const glm::mat3& toScreen, const Vector2& rectMin, const Vector2& rectSize,
+                 const Color& color);
+
+    std::vector<UiVertex> _vertices;
+    std::vector<uint32_t> _indices;
+};
+
+/// Horizontal and vertical alignment fractions of an anchor: (0, 1) upper left ... (1, 0) lower right.
+Vector2 AlignmentOf(TextAnchor anchor);

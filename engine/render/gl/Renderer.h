@@ -1,0 +1,105 @@
+#pragma once
+// The OpenGL renderer. Every frame, for each enabled camera by depth: clear, opaque batches, outlines,
+// transparent batches back to front and world-space texts; then the screen-space canvases, then the cameras
+// marked to draw over the user interface, then the F3 overlay (frame time and draw calls).
+// One sun shadow map, fitted around the main camera's view, serves all cameras.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/UiGeometry.h"
+#include "engine/render/gl/GpuResources.h"
+
+class Camera;
+class UiRenderer;
+class Window;
+
+struct RendererOptions {
+    /// Where <name>.vert and <name>.frag are found; empty for the source tree's assets/shaders.
+    std::string shaderDirectory;
+    int shadowMapSize = 1024;
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    /// Seconds between the last two presented frames, smoothed.
+    float frameTime = 0;
+    /// Seconds of CPU time the last frame's drawing took.
+    float renderTime = 0;
+};
+
+class Renderer : public Subsystem {
+public:
+    Renderer(Window& window, World& world, RendererOptions options);
+    ~Renderer() override;
+
+    /// Adds the renderer to the world: the render stage draws the frame and presents it. F3 toggles the overlay.
+    static Renderer& Install(World& world, Window& window, RendererOptions options = {});
+
+    /// Draws the frame into the back buffer (not presented).
+    void RenderFrame();
+    /// Draws the frame and presents it.
+    void RenderAndPresent();
+    /// Draws the current frame and reads it back (row 0 at the bottom).
+    Texture Capture();
+    /// Draws the current frame and writes it as a PNG; false with the reason in `error` when writing fails.
+    bool Screenshot(const std::string& path, std::string* error = nullptr);
+
+    const RenderStats& Stats() const { return _stats; }
+    bool OverlayVisible() const { return _overlayVisible; }
+    void SetOverlayVisible(bool visible) { _overlayVisible = visible; }
+
+    /// Counts a draw call for the stats; every draw of the renderer goes through it.
+    void CountDraw(GLsizei indexCount, GLsizei instances);
+    ShaderLibrary& Shaders() { return _shaders; }
+    TextureCache& Textures() { return _textures; }
+
+private:
+    struct OutlinedMesh {
+        MeshPtr mesh;
+        Color color;
+        float width;
+        uint32_t instance;
+    };
+    struct ShadowPass {
+        GLuint framebuffer = 0, depth = 0;
+        Matrix4 viewProjection{1.f};
+        bool valid = false;
+    };
+
+    void DrawShadows(const Camera& main, const std::vector<DrawSource>& sources);
+    void DrawCamera(const Camera& camera, const std::vector<DrawSource>& sources);
+    void DrawBatches(const std::vector<DrawBatch>& batches, const Camera& camera);
+    void DrawOutlines(const Camera& camera);
+    ShaderProgram& BindProgram(const std::string& name, const Camera& camera);
+    void ApplyMaterial(ShaderProgram& program, const Material& material);
+    void UploadInstances(const std::vector<Matrix4>& instances);
+    void DrawOverlay();
+    Matrix4 FitShadow(const Camera& main) const;
+
+    Window& _window;
+    World& _world;
+    RendererOptions _options;
+    size_t _listener = 0;
+    ShaderLibrary _shaders;
+    MeshCache _meshes;
+    TextureCache _textures;
+    RenderQueue _queue;
+    ShadowPass _shadow;
+    GLuint _instanceBuffer = 0;
+    size_t _instanceCapacity = 0;
+    std::unique_ptr<UiRenderer> _ui;
+    UiGeometry _uiGeometry;
+    UiGeometry _worldText;
+    UiGeometry _overlayGeometry;
+    std::vector<OutlinedMesh> _outlined;
+    RenderStats _stats;
+    uint64_t _passStamp = 0;
+    double _lastPresent = 0;
+    int _frames = 0;
+    bool _overlayVisible = false;
+};

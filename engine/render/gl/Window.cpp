@@ -1,0 +1,115 @@
+#include "engine/render/gl/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+
+#include "engine/core/Screen.h"
+
+namespace {
+
+void SetContextAttributes(bool es, int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 1 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 1 ? samples : 0);
+}
+
+}  // namespace
+
+Window::Window(const WindowOptions& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("window: SDL video could not start: ") + SDL_GetError());
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+
+    // Core 3.3 first, then ES 3.0; each with multisampling, then without.
+    for (const bool es : {false, true}) {
+        for (const int samples : {options.msaaSamples, 0}) {
+            SetContextAttributes(es, samples);
+            _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, flags);
+            if (!_window) continue;
+            _context = SDL_GL_CreateContext(_window);
+            if (_context) {
+                _es = es;
+                break;
+            }
+            SDL_DestroyWindow(_window);
+            _window = nullptr;
+        }
+        if (_context) break;
+    }
+    if (!_context) {
+        const std::string reason = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("window: no OpenGL 3.3 core or ES 3.0 context: " + reason);
+    }
+    SDL_GL_MakeCurrent(_window, _context);
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    RefreshSize();
+}
+
+Window::~Window() {
+    if (_context) SDL_GL_DeleteContext(_context);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::RefreshSize() {
+    SDL_GL_GetDrawableSize(_window, &_width, &_height);
+    Screen::SetSize(_width, _height);
+}
+
+void Window::SetPaused(bool paused) {
+    if (_paused == paused) return;
+    _paused = paused;
+    const auto& callback = paused ? onPause : onResume;
+    if (callback) callback();
+}
+
+void Window::PumpEvents(const EventCallback& forward) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) _quitRequested = true;
+        if (event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                RefreshSize();
+                if (onResize) onResize(_width, _height);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                SetPaused(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                SetPaused(false);
+                break;
+            default:
+                break;
+            }
+        }
+        for (const auto& [id, listener] : _listeners) listener(event);
+        if (forward) forward(event);
+    }
+}
+
+size_t Window::AddListener(EventCallback listener) {
+    _listeners.emplace_back(_nextListener, std::move(listener));
+    return _nextListener++;
+}
+
+void Window::RemoveListener(size_t id) {
+    std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }

@@ -1,0 +1,181 @@
+// A real window and real OpenGL: runs only where there is a display (Xvfb in CI).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Lighting.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+class RendererWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
+        WindowOptions options;
+        options.vsync = false;
+        window = std::make_unique<Window>(options);
+        Lighting::Current() = Lighting{};
+        renderer = &Renderer::Install(test.world(), *window);
+
+        GameObject* cameraObject = test.Create("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        camera = cameraObject->AddComponent<Camera>();
+        camera->fieldOfView = 50.f;
+        cameraObject->transform().SetPosition({0, 9, -9});
+        cameraObject->transform().LookAt(Vector3{0, 0, 1});
+
+        sand = MakeMaterial("Lit", Color::FromBytes(240, 214, 160));
+        Add("Sand", std::make_shared<Mesh>(MeshFactory::Plane({40, 40}, 8, 8)), sand, {0, 0, 0});
+    }
+    void TearDown() override {
+        Screen::SetSize(1080, 1920);
+        Lighting::Current() = Lighting{};
+    }
+
+    MeshRenderer* Add(const std::string& name, MeshPtr mesh, MaterialPtr material, Vector3 position) {
+        GameObject* object = test.Create(name);
+        object->transform().SetPosition(position);
+        return object->AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
+    }
+
+    /// The frame's colour at the screen point of a world position.
+    Color At(const Texture& frame, Vector3 world) {
+        const Vector3 screen = camera->WorldToScreenPoint(world);
+        return frame.GetPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+
+    std::unique_ptr<Window> window;  // outlives the world and its renderer
+    TestWorld test;
+    Renderer* renderer = nullptr;
+    Camera* camera = nullptr;
+    MaterialPtr sand;
+};
+
+TEST_F(RendererWindowTest, ObjectsAppearWhereTheCameraProjectsThemWithTheirSideAndShadow) {
+    const MeshPtr box = std::make_shared<Mesh>(MeshFactory::Box({1.2f, 3, 1.2f}));
+    Add("Red", box, MakeMaterial("Lit", Color{0.9f, 0.15f, 0.1f}), {3, 1.5f, 2});
+    Add("Blue", box, MakeMaterial("Lit", Color{0.1f, 0.3f, 0.95f}), {-3, 1.5f, 2});
+    test.Frame();
+    const Texture frame = renderer->Capture();
+    renderer->Screenshot("/tmp/sandscan_boxes.png");
+    ASSERT_EQ(frame.width, window->Width());
+
+    // +x is on the right of a camera looking along +z.
+    EXPECT_GT(camera->WorldToScreenPoint({3, 1.5f, 2}).x, frame.width * 0.5f);
+    const Color red = At(frame, {3, 1.5f, 1.4f});
+    EXPECT_GT(red.r, red.b + 0.2f);
+    const Color blue = At(frame, {-3, 1.5f, 1.4f});
+    EXPECT_GT(blue.b, blue.r + 0.2f);
+
+    // The red box's shadow falls on the sand where the sunlight from its top lands.
+    const Vector3 direction = Math::Normalized(Lighting::Current().direction);
+    const Vector3 top{3, 2.4f, 2};
+    const Vector3 shadowPoint = top + direction * (-top.y / direction.y);
+    const Color shaded = At(frame, shadowPoint);
+    const Color lit = At(frame, {0, 0, -2});
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, (lit.r + lit.g + lit.b) * 0.85f);
+    // Sand in the sun is bright.
+    EXPECT_GT(lit.r, 0.75f);
+
+    // One instanced draw for both boxes, one for the sand, and the shadow pass.
+    EXPECT_LE(renderer->Stats().drawCalls, 5);
+}
+
+TEST_F(RendererWindowTest, UserInterfaceDrawsShapesTextAndFills) {
+    GameObject* canvasObject = test.Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    auto addImage = [&](const std::string& sprite, Vector2 position, Color color) {
+        GameObject* object = test.Create(sprite, &canvasObject->transform());
+        auto* rect = object->AddComponent<RectTransform>();
+        rect->anchoredPosition = position;
+        rect->sizeDelta = {300, 300};
+        auto* image = object->AddComponent<Image>();
+        image->sprite = sprite;
+        image->color = color;
+        return image;
+    };
+    addImage("RoundedRect", {-250, 500}, Color{0.1f, 0.8f, 0.2f});
+    Image* half = addImage("Circle", {250, 500}, Color{0.9f, 0.1f, 0.6f});
+    half->type = Image::Type::Filled;
+    half->fillMethod = Image::FillMethod::Horizontal;
+    half->fillAmount = 0.5f;
+    GameObject* label = test.Create("Label", &canvasObject->transform());
+    auto* labelRect = label->AddComponent<RectTransform>();
+    labelRect->sizeDelta = {900, 200};
+    auto* text = label->AddComponent<Text>();
+    text->text = "Dig!";
+    text->fontSize = 150;
+    text->bold = true;
+    text->color = Color{0.05f, 0.05f, 0.3f};
+    test.Frame();
+    const Texture frame = renderer->Capture();
+    renderer->Screenshot("/tmp/sandscan_ui.png");
+
+    auto screen = [&](Vector2 canvas) {
+        // The canvas matches width: 1080 units across the window.
+        const float scale = frame.width / 1080.f;
+        return frame.GetPixel(static_cast<int>(frame.width * 0.5f + canvas.x * scale),
+                              static_cast<int>(frame.height * 0.5f + canvas.y * scale));
+    };
+    const Color green = screen({-250, 500});
+    EXPECT_GT(green.g, 0.7f);
+    EXPECT_LT(green.r, 0.2f);
+    // The rounded corner is left out: the sand shows there.
+    const Color corner = screen({-250 - 148, 500 + 148});
+    EXPECT_GT(corner.r, 0.5f);
+    // Only the left half of the circle is filled.
+    const Color left = screen({250 - 60, 500}), right = screen({250 + 60, 500});
+    EXPECT_GT(left.r, 0.8f);
+    EXPECT_LT(left.g, 0.3f);
+    EXPECT_GT(right.g, 0.5f);
+    // The text leaves dark pixels in its box.
+    int dark = 0;
+    for (int x = -300; x <= 300; x += 4) {
+        const Color c = screen({static_cast<float>(x), 0});
+        if (c.r + c.g + c.b < 0.8f) ++dark;
+    }
+    EXPECT_GT(dark, 10);
+    EXPECT_GT(text->PreferredSize().x, 200.f);
+}
+
+TEST_F(RendererWindowTest, ScreenshotWritesAPng) {
+    GameObject* palm = test.Create("Palm");
+    palm->AddComponent<Outline>();
+    const MeshPtr ball = std::make_shared<Mesh>(MeshFactory::Sphere(1.f, 1));
+    GameObject* child = test.Create("Ball", &palm->transform());
+    child->transform().SetLocalPosition({0, 1, 2});
+    child->AddComponent<MeshRenderer>(ball, MakeMaterial("Lit", Color{1, 0.8f, 0.2f}));
+    GameObject* label = test.Create("Price");
+    label->transform().SetPosition({0, 3, 2});
+    auto* price = label->AddComponent<TextMesh>();
+    price->text = "$25";
+    test.Frame();
+    const std::string path = (std::filesystem::temp_directory_path() / "sandscan_render_test.png").string();
+    std::string error;
+    ASSERT_TRUE(renderer->Screenshot(path, &error)) << error;
+    std::ifstream png(path, std::ios::binary);
+    char signature[4] = {};
+    png.read(signature, 4);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_FALSE(renderer->Screenshot("/no/such/dir/shot.png", &error));
+    EXPECT_NE(error.find("/no/such/dir/shot.png"), std::string::npos);
+}
+
+}  // namespace
