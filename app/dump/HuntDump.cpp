@@ -1,11 +1,13 @@
 #include "app/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "game/hunting/DiggingHandler.h"
 #include "game/hunting/SpawnZone.h"
 #include "game/hunting/TreasureDetector.h"
 #include "game/hunting/TreasureManager.h"
 #include "game/hunting/TreasurePoint.h"
+#include "game/hunting/WaveDetector.h"
 #include "game/trade/Backpack.h"
 
 namespace {
@@ -15,6 +17,15 @@ using Json = nlohmann::ordered_json;
 Json Position(const Transform& t) {
     const Vector3 p = t.Position();
     return {p.x, p.y, p.z};
+}
+
+/// The wave detector's direction indicator; null for the other variants.
+Json Indicator(const TreasureDetector& detector) {
+    const auto* wave = dynamic_cast<const WaveDetector*>(&detector);
+    const GameObject* range = wave ? wave->rangeObject.Get() : nullptr;
+    const Image* sprite = wave ? wave->rangeSprite.Get() : nullptr;
+    if (!range || !sprite) return nullptr;
+    return {{"shown", range->ActiveInHierarchy()}, {"alpha", sprite->color.a}, {"fill", sprite->fillAmount}};
 }
 
 const DumpSection detector("detector", 30, [](const World&) -> Json {
@@ -29,7 +40,8 @@ const DumpSection detector("detector", 30, [](const World&) -> Json {
             {"onTreasure", found->OnTreasure()},
             {"hasTarget", found->HasTarget()},
             {"target", target ? Position(*target) : Json(nullptr)},
-            {"active", found->gameObject().ActiveInHierarchy()}};
+            {"active", found->gameObject().ActiveInHierarchy()},
+            {"indicator", Indicator(*found)}};
 });
 
 const DumpSection points("points", 31, [](const World&) -> Json {
@@ -55,7 +67,7 @@ const DumpSection digButton("digButton", 33, [](const World& world) -> Json {
     const DiggingHandler* handler = world.FindObjectOfType<DiggingHandler>();
     const Button* button = handler ? handler->diggingButton.Get() : nullptr;
     if (!button) return nullptr;
-    return {{"interactable", button->interactable}};
+    return {{"interactable", button->interactable}, {"scale", button->transform().LocalScale().x}};
 });
 
 const DumpSection holes("holes", 34, [](const World& world) -> Json {

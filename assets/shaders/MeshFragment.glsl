@@ -19,10 +19,17 @@ uniform vec2 u_ShadowTexel;     // one texel of the map, in texture units
 uniform sampler2DShadow u_ShadowMap;
 uniform vec3 u_FogColor;
 
-// One filtered comparison: the hardware blends the four nearest texels' answers, a soft edge one texel wide.
+// Filtered comparisons on a 2x2 pattern (each blends four texels): a soft edge about three texels wide.
+// Two diagonal ones first; only where they disagree, near an edge, the other two.
 float SunVisibility(vec3 p) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    return texture(u_ShadowMap, p);
+    vec2 t = u_ShadowTexel * 0.75;
+    float a = texture(u_ShadowMap, vec3(p.xy - t, p.z));
+    float b = texture(u_ShadowMap, vec3(p.xy + t, p.z));
+    if (a + b == 0.0 || a + b == 2.0) return a;
+    float c = texture(u_ShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
+    float d = texture(u_ShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
+    return (a + b + c + d) * 0.25;
 }
 
 vec3 Shade(vec3 albedo) {

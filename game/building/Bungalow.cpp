@@ -1,18 +1,171 @@
 #include "game/building/Bungalow.h"
 
+#include <algorithm>
+
 #include "engine/core/Singleton.h"
+#include "engine/tween/TargetTweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GlobalManager.h"
+#include "game/core/Settings.h"
+#include "game/hunting/SpawnZoneManager.h"
+#include "game/hunting/TreasureDetector.h"
+#include "game/trade/Backpack.h"
 #include "game/ui/UIManager.h"
+
+namespace {
+
+/// The lamp of `index`, or nullptr when the row is shorter.
+Image* Lamp(const std::vector<Handle<Image>>& lamps, int index) {
+    return index >= 0 && index < static_cast<int>(lamps.size()) ? lamps[static_cast<size_t>(index)].Get() : nullptr;
+}
+
+/// The price of the level after `level`, or "Full" at the highest.
+template <class Level>
+std::string NextPriceText(int level, const std::vector<Level>& table) {
+    return level + 1 < static_cast<int>(table.size()) ? table[static_cast<size_t>(level + 1)].ToString()
+                                                      : Bungalow::kFullText;
+}
+
+void SetText(Text* text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+/// A stored level outside its table (the table was shortened) counts as the table's last level.
+int Clamped(int stored, int count) { return std::clamp(stored, 0, count - 1); }
+
+}  // namespace
 
 void Bungalow::Awake() { Singleton<Bungalow>::Claim(_instance, *this); }
 
 void Bungalow::OnDestroy() {
     if (closeBtn) closeBtn->onClick.Unsubscribe(_closeToken);
+    if (backpackBtn) backpackBtn->onClick.Unsubscribe(_backpackToken);
+    if (detectorBtn) detectorBtn->onClick.Unsubscribe(_detectorToken);
     Singleton<Bungalow>::Release(_instance, *this);
 }
 
+Transform* Bungalow::UpgradeZone() const {
+    GameObject* zone = upgradeZone.Get();
+    return zone ? &zone->transform() : nullptr;
+}
+
 void Bungalow::Start() {
+    const Settings& settings = Settings::Instance();
+    SetText(backpackText.Get(), settings.GetBackpackLevel(1).ToString());
+    SetText(detectorText.Get(), settings.GetDetectorLevel(1).ToString());
+    if (SpawnZoneManager* zones = SpawnZoneManager::Instance()) zones->SetActivePull(_detectorLevel);
     if (closeBtn) _closeToken = closeBtn->onClick.Subscribe([this] { CloseBungalow(); });
+    if (backpackBtn) _backpackToken = backpackBtn->onClick.Subscribe([this] { BuyBackpack(); });
+    if (detectorBtn) _detectorToken = detectorBtn->onClick.Subscribe([this] { BuyDetector(); });
+    StartCoroutine(LoadData());
+}
+
+void Bungalow::Update() { CheckAllowUpgrades(); }
+
+Routine Bungalow::LoadData() {
+    co_await NextFrame();
+    ApplySavedLevels();
+}
+
+void Bungalow::ApplySavedLevels() {
+    if (_isLoaded) return;
+    _isLoaded = true;
+    const Settings& settings = Settings::Instance();
+    const GlobalManager* global = GlobalManager::Instance();
+    _backpackLevel = Clamped(global ? global->BackpackLevel() : 0, settings.BackpackCount());
+    _detectorLevel = Clamped(global ? global->DetectorLevel() : 0, settings.DetectorCount());
+    UpgradeBackpack(settings.GetBackpackLevel(_backpackLevel));
+    UpgradeDetector(settings.GetDetectorLevel(_detectorLevel));
+    for (int k = 0; k < _backpackLevel; ++k) UpdateUI(Lamp(backpackImages, k), nullptr, {});
+    for (int k = 0; k < _detectorLevel; ++k) UpdateUI(Lamp(detectorImages, k), nullptr, {});
+    CheckAllowUpgrades();
+}
+
+void Bungalow::UpgradeBackpack(const BackpackLevel& backpack) {
+    if (_backpackLevel > 0) {
+        UpdateUI(Lamp(backpackImages, _backpackLevel - 1), backpackText.Get(),
+                 NextPriceText(_backpackLevel, Settings::Instance().backpackLevels));
+    }
+    if (Backpack* carried = Backpack::Instance()) carried->SetCapacity(backpack.capacity);
+    if (GlobalManager* global = GlobalManager::Instance()) global->SetBackpack(_backpackLevel);
+}
+
+void Bungalow::UpgradeDetector(const DetectorLevel& detector) {
+    if (_detectorLevel > 0) {
+        UpdateUI(Lamp(detectorImages, _detectorLevel - 1), detectorText.Get(),
+                 NextPriceText(_detectorLevel, Settings::Instance().detectorLevels));
+    }
+    if (TreasureDetector* held = TreasureDetector::Instance()) held->UpgradeDetector(detector);
+    if (SpawnZoneManager* zones = SpawnZoneManager::Instance()) zones->SetActivePull(_detectorLevel);
+    if (GlobalManager* global = GlobalManager::Instance()) global->SetDetector(_detectorLevel);
+}
+
+void Bungalow::UpdateUI(Image* image, Text* text, const std::string& price) {
+    if (image) image->sprite = levelOnImage;
+    SetText(text, price);
+}
+
+int Bungalow::UpgradeEquipment(const EquipmentLevel& equipment, int level, bool& improved) {
+    improved = false;
+    GlobalManager* global = GlobalManager::Instance();
+    if (!global || global->Money() < equipment.price) {
+        ShakeMoneyPanel();
+        return level;
+    }
+    improved = true;
+    global->ChangeMoney(-equipment.price);
+    return level + 1;
+}
+
+void Bungalow::ShakeMoneyPanel() {
+    const UIManager* ui = UIManager::Instance();
+    const RectTransform* counter = ui ? ui->MoneyCounterRect() : nullptr;
+    RectTransform* panel = counter ? counter->ParentRect() : nullptr;
+    if (!panel) return;
+    // A shake still running would hand its offset to the new one as the place to come back to.
+    Tween::Kill(*panel, true);
+    Tween::Shake(*panel, kShakeSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness, false, true);
+}
+
+void Bungalow::BuyBackpack() {
+    const Settings& settings = Settings::Instance();
+    if (_backpackLevel + 1 >= settings.BackpackCount()) {
+        if (backpackBtn) backpackBtn->SetEnabled(false);
+        return;
+    }
+    const BackpackLevel& record = settings.GetBackpackLevel(_backpackLevel + 1);
+    bool improved = false;
+    _backpackLevel = UpgradeEquipment(record, _backpackLevel, improved);
+    if (improved) UpgradeBackpack(record);
+}
+
+void Bungalow::BuyDetector() {
+    const Settings& settings = Settings::Instance();
+    if (_detectorLevel + 1 >= settings.DetectorCount()) {
+        if (detectorBtn) detectorBtn->SetEnabled(false);
+        return;
+    }
+    const DetectorLevel& record = settings.GetDetectorLevel(_detectorLevel + 1);
+    bool improved = false;
+    _detectorLevel = UpgradeEquipment(record, _detectorLevel, improved);
+    if (improved) UpgradeDetector(record);
+    if (SpawnZoneManager* zones = SpawnZoneManager::Instance()) zones->SpawnPoints();
+}
+
+void Bungalow::CheckAllowUpgrades() {
+    const Settings& settings = Settings::Instance();
+    const GlobalManager* global = GlobalManager::Instance();
+    const int money = global ? global->Money() : 0;
+    if (_backpackLevel + 1 < settings.BackpackCount()) {
+        _isUpgradeAllow = money >= settings.GetBackpackLevel(_backpackLevel + 1).price;
+    } else if (_detectorLevel + 1 < settings.DetectorCount()) {
+        _isUpgradeAllow = money >= settings.GetDetectorLevel(_detectorLevel + 1).price;
+    } else {
+        _isUpgradeAllow = false;
+    }
 }
 
 void Bungalow::CloseBungalow() {

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "game/hunting/TreasureDetector.h"
-#include "game/player/PlayerMovement.h"
 #include "game/trade/Backpack.h"
 
 void DiggingHandler::Start() {
@@ -36,9 +34,6 @@ void DiggingHandler::Dig() {
     SetCameraPriority(kDigPriority);
     OnDigging.Raise();
     SpawnHole();
-    // The dig animation's last frame lets the player walk again; a player without one is let go by the clock.
-    PlayerMovement* player = World::Current().FindObjectOfType<PlayerMovement>();
-    if (player && !player->gameObject().GetComponentInChildren<Animator>()) StartCoroutine(LetPlayerGo(player));
 }
 
 void DiggingHandler::SpawnHole() {
@@ -72,11 +67,6 @@ Routine DiggingHandler::DestroyHole(Handle<GameObject> hole) {
     Tween::ScaleZ(hole->transform(), 0.f, kHoleFlattenSeconds).OnComplete([hole] {
         if (GameObject* flattened = hole.Get()) World::Current().Destroy(flattened);
     });
-}
-
-Routine DiggingHandler::LetPlayerGo(Handle<PlayerMovement> player) {
-    co_await WaitSeconds(fallbackDigSeconds);
-    if (player) player->AllowMove(false);
 }
 
 void DiggingHandler::SetCameraPriority(int priority) const {

@@ -11,7 +11,6 @@
 #include "engine/core/Template.h"
 
 class Button;
-class PlayerMovement;
 class VirtualCamera;
 
 class DiggingHandler : public Component {
@@ -29,8 +28,6 @@ public:
     /// The hole model; its own height in the world is the hole's height.
     Template holePrefab;
     Handle<Button> diggingButton;
-    /// A player without a dig animation may walk again this long after the press.
-    float fallbackDigSeconds = 1.5f;
 
     /// The dig action.
     void Dig();
@@ -47,7 +44,6 @@ private:
     void SpawnHole();
     void FinishHole(const Handle<GameObject>& hole);
     Routine DestroyHole(Handle<GameObject> hole);
-    Routine LetPlayerGo(Handle<PlayerMovement> player);
     void SetCameraPriority(int priority) const;
 
     bool _isDig = false;

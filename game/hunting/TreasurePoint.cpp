@@ -3,8 +3,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/core/GlobalManager.h"
 #include "game/hunting/DiggingHandler.h"
+#include "game/hunting/SpawnZoneManager.h"
 #include "game/hunting/TreasureManager.h"
+#include "game/hunting/TreasureWaveSegment.h"
+#include "game/hunting/TutorialManager.h"
 #include "game/trade/Backpack.h"
 
 namespace {
@@ -13,7 +17,22 @@ bool IsDetector(const Collider& other) { return other.gameObject().CompareTag(Tr
 
 void TreasurePoint::OnEnable() { _digToken = DiggingHandler::OnDigging.Subscribe([this] { DigUp(); }); }
 
-void TreasurePoint::OnDisable() { DiggingHandler::OnDigging.Unsubscribe(_digToken); }
+// Hiding the point ends its ring routine; once shown again it may pulse anew.
+void TreasurePoint::OnDisable() {
+    DiggingHandler::OnDigging.Unsubscribe(_digToken);
+    StopCoroutine(_waveRoutine);
+    _waveRoutine = 0;
+    _waveIsActive = false;
+}
+
+void TreasurePoint::Start() { InitEffect(); }
+
+void TreasurePoint::InitEffect() {
+    if (!waveSegmentsPull) return;
+    for (TreasureWaveSegment* ring : waveSegmentsPull->gameObject().GetComponentsInChildren<TreasureWaveSegment>()) {
+        _waveSegments.emplace_back(ring);
+    }
+}
 
 void TreasurePoint::OnDestroy() {
     if (TreasureManager* manager = TreasureManager::Instance()) std::erase(manager->PointsList, this);
@@ -21,10 +40,35 @@ void TreasurePoint::OnDestroy() {
 
 void TreasurePoint::Update() { _inRangeTimer -= Time::DeltaTime(); }
 
-void TreasurePoint::OnCaught() { _inRangeTimer = 1.f; }
+void TreasurePoint::OnCaught() {
+    _inRangeTimer = 1.f;
+    // The ring routine waits only after starting a ring: a point without rings must not enter it.
+    if (_waveIsActive || Backpack::IsInstanceFull() || _waveSegments.empty()) return;
+    _waveIsActive = true;
+    _waveRoutine = StartCoroutine(WaveEffect());
+}
+
+Routine TreasurePoint::WaveEffect() {
+    co_await NextFrame();
+    while (_inRangeTimer > 0.f) {
+        for (const Handle<TreasureWaveSegment>& ring : _waveSegments) {
+            if (_isDigUp) co_return;
+            if (ring) ring->StartAnimation(delay);
+            co_await WaitSeconds(delay * 0.5f);
+        }
+    }
+    _waveIsActive = false;
+    _waveRoutine = 0;
+}
 
 void TreasurePoint::DigUp() {
     if (!_isDetected) return;
+    TutorialManager* tutorial = TutorialManager::Instance();
+    if (tutorial && tutorial->IsActive()) {
+        if (SpawnZoneManager* zones = SpawnZoneManager::Instance()) zones->SpawnPoints();
+        tutorial->SetIsActive(false);
+        if (GlobalManager* global = GlobalManager::Instance()) global->SetTutorialActivity(false);
+    }
     _isDigUp = true;
 }
 

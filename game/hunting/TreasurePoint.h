@@ -1,12 +1,15 @@
 #pragma once
 // A buried treasure: a spot on the sand with a trigger volume. A dig press while the detector's volume overlaps
 // it marks it dug up; the next contact update with the detector's volume reports it found.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Notification.h"
 
 class SpawnZone;
 class Transform;
+class TreasureWaveSegment;
 
 class TreasurePoint : public Component {
 public:
@@ -23,10 +26,15 @@ public:
     /// The pause between two rings is half of it.
     float delay = 1.f;
 
-    /// The detector holds this point as target and is nearer than its visibility distance.
+    /// The detector holds this point as target and is nearer than its visibility distance: the rings pulse
+    /// for at least a second more.
     void OnCaught();
-    /// Handler of the dig notification.
+    /// Handler of the dig notification. Digging up a point during the tutorial ends the tutorial.
     void DigUp();
+    /// Gathers the rings below waveSegmentsPull.
+    void InitEffect();
+    bool IsWaveActive() const { return _waveIsActive; }
+    const std::vector<Handle<TreasureWaveSegment>>& WaveSegments() const { return _waveSegments; }
 
     bool IsDetected() const { return _isDetected; }
     bool IsDugUp() const { return _isDigUp; }
@@ -38,12 +46,18 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
+    Routine WaveEffect();
+
     Notification<>::Token _digToken = 0;
     bool _isDetected = false;
     bool _isDigUp = false;
     float _inRangeTimer = 0;
+    bool _waveIsActive = false;
+    RoutineId _waveRoutine = 0;
+    std::vector<Handle<TreasureWaveSegment>> _waveSegments;
 };

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/building/Bungalow.h"
 #include "game/hunting/DiggingHandler.h"
+#include "game/player/AnimationEventHandler.h"
 #include "game/player/CustomJoystick.h"
 #include "game/ui/UIManager.h"
 
@@ -37,11 +38,13 @@ Quaternion PlayerMovement::SteeringRotation() { return Math::AngleAxis(kSteering
 
 void PlayerMovement::OnEnable() {
     _diggingToken = DiggingHandler::OnDigging.Subscribe([this] { StartDigging(); });
+    _finishDiggingToken = AnimationEventHandler::OnFinishDigging.Subscribe([this](bool val) { AllowMove(val); });
     _closeBungalowToken = Bungalow::OnCloseBungalow.Subscribe([this](bool val) { AllowMove(val); });
 }
 
 void PlayerMovement::OnDisable() {
     DiggingHandler::OnDigging.Unsubscribe(_diggingToken);
+    AnimationEventHandler::OnFinishDigging.Unsubscribe(_finishDiggingToken);
     Bungalow::OnCloseBungalow.Unsubscribe(_closeBungalowToken);
 }
 

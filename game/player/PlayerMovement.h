@@ -70,5 +70,6 @@ private:
     bool _isAllowMove = true;
     bool _isMoveKeyPressed = false;
     Notification<>::Token _diggingToken = 0;
+    Notification<bool>::Token _finishDiggingToken = 0;
     Notification<bool>::Token _closeBungalowToken = 0;
 };

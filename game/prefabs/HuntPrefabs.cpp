@@ -18,6 +18,7 @@
 #include "game/hunting/Treasure.h"
 #include "game/hunting/TreasureManager.h"
 #include "game/hunting/TreasurePoint.h"
+#include "game/hunting/TreasureWaveSegment.h"
 #include "game/prefabs/Prefabs.h"
 #include "game/trade/Backpack.h"
 
@@ -74,7 +75,7 @@ Mesh Model(const Json& parts, const std::string& name) {
 }
 
 // "TreasurePoint": a buried spot. "radius" of its trigger volume, "delay" between rings (x2), and "rings", at
-// least one: { "radius", "width", "color" }. The rings stay hidden until the ring animation shows them.
+// least one: { "radius", "width", "color" }. The rings rest at scale zero until the point pulses them.
 void BuildTreasurePoint(GameObject& root, const Json& data) {
     auto* point = root.AddComponent<TreasurePoint>();
     point->delay = Float(data, "delay");
@@ -94,9 +95,9 @@ void BuildTreasurePoint(GameObject& root, const Json& data) {
         auto material = MakeMaterial("Unlit", Colour(ring, "color"));
         material->blendMode = BlendMode::Transparent;
         material->cullMode = CullMode::Off;
-        AddRenderer(*segment, MeshFactory::Ring(1.f - Float(ring, "width") / radius, 1.f, 40), std::move(material))
-            .SetEnabled(false);
+        AddRenderer(*segment, MeshFactory::Ring(1.f - Float(ring, "width") / radius, 1.f, 40), std::move(material));
         segment->transform().SetLocalScale(Vector3{radius});
+        segment->AddComponent<TreasureWaveSegment>();
     }
 }
 
@@ -125,31 +126,9 @@ void BuildSpawnZoneManager(GameObject& root, const Json& data) {
     }
 }
 
-// "TreasureDetector": the detector on the player's detector model, its volume tagged "Detector".
-//   "detectionDistance", "targetVisibilityDistance", "detectionAngle", "volumeRadius",
-//   "cone": { "reach" (scale of the cone's unit disc at a level scale of 1), "height", "color" }
+// "TreasureDetector": the plain detector, set up by Prefabs::SetUpDetector.
 void BuildTreasureDetector(GameObject& root, const Json& data) {
-    root.SetTag(TreasurePoint::kDetectorTag);
-    auto* volume = root.AddComponent<SphereCollider>();
-    volume->isTrigger = true;
-    volume->radius = Float(data, "volumeRadius");
-    auto* detector = root.AddComponent<SectorDetector>();
-    detector->detectionDistance = Float(data, "detectionDistance");
-    detector->targetVisibilityDistance = Float(data, "targetVisibilityDistance");
-    detector->detectionAngle = Float(data, "detectionAngle", detector->detectionAngle);
-
-    const Json& coneData = Member(data, "cone");
-    World& world = root.GetWorld();
-    GameObject* holder = world.CreateObject("Range", &root.transform());
-    holder->transform().SetLocalPosition({0.f, Float(coneData, "height"), 0.f});
-    holder->transform().SetLocalScale(Vector3{Float(coneData, "reach")});
-    GameObject* cone = world.CreateObject("Cone", &holder->transform());
-    auto material = std::make_shared<Material>("DetectorCone");
-    material->SetColor("_Color", Colour(coneData, "color"));
-    material->SetFloat("_Angle", detector->detectionAngle);
-    MeshRenderer& renderer = AddRenderer(*cone, MeshFactory::Ring(0.f, 0.5f, 48), std::move(material));
-    renderer.castShadows = false;
-    detector->mesh = &renderer;
+    Prefabs::SetUpDetector(root, data, *root.AddComponent<SectorDetector>());
 }
 
 // "Treasure": "visibleName", "price", "scaleForShop", "isChest", "model" (parts, see Model).
@@ -214,13 +193,12 @@ void BuildHole(GameObject& root, const Json& data) {
 }
 
 // "DiggingHandler": "digCamera" (object with a virtual camera), "holePrefab" (template name), "diggingButton"
-// (object with a button), "fallbackDigSeconds".
+// (object with a button).
 void BuildDiggingHandler(GameObject& root, const Json& data) {
     auto* handler = root.AddComponent<DiggingHandler>();
     handler->digCamera = &Prefabs::Reference<VirtualCamera>(root, data, "digCamera", "VirtualCamera");
     handler->holePrefab = NamedTemplate(Member(data, "holePrefab"), "holePrefab");
     handler->diggingButton = &Prefabs::Reference<Button>(root, data, "diggingButton", "Button");
-    handler->fallbackDigSeconds = Float(data, "fallbackDigSeconds", handler->fallbackDigSeconds);
 }
 
 // "Backpack": "capacity" (until the saved level is applied), "backpackText" (object with a text).
@@ -245,4 +223,30 @@ void RegisterHuntPrefabs() {
     TemplateRegistry::Register("DiggingHandler", BuildDiggingHandler);
     TemplateRegistry::Register("Backpack", BuildBackpack);
     TemplateRegistry::Register("HuntStartup", BuildHuntStartup);
+}
+
+// The detector core on the player's detector model, its volume tagged "Detector".
+//   "detectionDistance", "targetVisibilityDistance", "detectionAngle", "volumeRadius",
+//   "cone": { "reach" (scale of the cone's unit disc at a level scale of 1), "height", "color" }
+void Prefabs::SetUpDetector(GameObject& root, const Json& data, TreasureDetector& detector) {
+    root.SetTag(TreasurePoint::kDetectorTag);
+    auto* volume = root.AddComponent<SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = Float(data, "volumeRadius");
+    detector.detectionDistance = Float(data, "detectionDistance");
+    detector.targetVisibilityDistance = Float(data, "targetVisibilityDistance");
+    detector.detectionAngle = Float(data, "detectionAngle", detector.detectionAngle);
+
+    const Json& coneData = Member(data, "cone");
+    World& world = root.GetWorld();
+    GameObject* holder = world.CreateObject("Range", &root.transform());
+    holder->transform().SetLocalPosition({0.f, Float(coneData, "height"), 0.f});
+    holder->transform().SetLocalScale(Vector3{Float(coneData, "reach")});
+    GameObject* cone = world.CreateObject("Cone", &holder->transform());
+    auto material = std::make_shared<Material>("DetectorCone");
+    material->SetColor("_Color", Colour(coneData, "color"));
+    material->SetFloat("_Angle", detector.detectionAngle);
+    MeshRenderer& renderer = AddRenderer(*cone, MeshFactory::Ring(0.f, 0.5f, 48), std::move(material));
+    renderer.castShadows = false;
+    detector.mesh = &renderer;
 }

@@ -1,6 +1,8 @@
 // Builders of the player, the cameras that film it and plain trigger volumes.
 #include <memory>
+#include <string_view>
 
+#include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -8,6 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/core/World.h"
+#include "game/player/AnimationEventHandler.h"
+#include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerMovement.h"
 #include "game/prefabs/Prefabs.h"
 
@@ -30,46 +34,86 @@ Matrix4 Between(const Vector3& a, const Vector3& b) {
     return Math::TRS((a + b) * 0.5f, FromTo(Math::Up, b - a), Vector3{1.f});
 }
 
-void AddRenderer(GameObject& object, Mesh mesh) {
-    object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), MakeMaterial("Lit"));
+/// The character's joints, in the space of the turning model: feet at the origin, facing +z. The animator's
+/// clips move the parts by these names; their tracks hold local values around these pivots.
+constexpr Vector3 kHip{0.f, 0.76f, 0.f};          // "Torso"
+constexpr Vector3 kNeck{0.f, 0.72f, 0.f};         // "Torso/Head", in the torso
+constexpr Vector3 kShoulder{0.34f, 0.66f, 0.f};   // "Torso/ArmRight", mirrored for "Torso/ArmLeft", in the torso
+constexpr Vector3 kHipJoint{0.13f, 0.74f, 0.f};   // "LegRight", mirrored for "LegLeft"
+constexpr float kArmLength = 0.6f;                // shoulder to the centre of the hand
+constexpr float kLimbRadius = 0.075f;
+/// The hanging left arm leans out by this many degrees.
+constexpr float kLeftArmSpread = -8.f;
+
+/// A child part of `parent` at `localPosition`, drawn with `mesh`.
+GameObject& AddPart(GameObject& parent, const char* name, const Vector3& localPosition, const Mesh& mesh,
+                    const MaterialPtr& material) {
+    GameObject* part = parent.GetWorld().CreateObject(name, &parent.transform());
+    part->transform().SetLocalPosition(localPosition);
+    part->AddComponent<MeshRenderer>(std::make_shared<Mesh>(mesh), material);
+    return *part;
 }
 
-/// The walking figure in its own space: feet at the origin, facing +z.
-Mesh Figure(const Json& palette) {
-    const Color skin = Colour(palette, "skin");
-    const Color shirt = Colour(palette, "shirt");
-    const Color shorts = Colour(palette, "shorts");
-    const Color shoes = Colour(palette, "shoes");
+/// Hips, shorts and shirt, around the hip joint.
+Mesh TorsoModel(const Json& palette) {
+    MeshBuilder torso;
+    torso.Add(MeshFactory::RoundedBox({0.5f, 0.32f, 0.3f}, 0.06f), {0.f, 0.08f, 0.f}, Math::Identity, Vector3{1.f},
+              Colour(palette, "shorts"));
+    torso.Add(MeshFactory::RoundedBox({0.54f, 0.56f, 0.3f}, 0.1f), {0.f, 0.46f, 0.f}, Math::Identity, Vector3{1.f},
+              Colour(palette, "shirt"));
+    return torso.Build("Torso");
+}
+
+/// Head, eyes and cap, around the neck.
+Mesh HeadModel(const Json& palette) {
     const Color cap = Colour(palette, "cap");
-    const Color eyes = Colour(palette, "eyes");
-    const Vector3 rightShoulder{0.33f, 1.45f, 0.f};
-    const Vector3 rightHand{0.3f, 1.1f, 0.5f};
-    MeshBuilder figure;
+    MeshBuilder head;
+    head.Add(MeshFactory::Sphere(0.22f, 2), {0.f, 0.26f, 0.f}, Math::Identity, Vector3{1.f}, Colour(palette, "skin"));
     for (const float side : {-1.f, 1.f}) {
-        figure.Add(MeshFactory::RoundedBox({0.2f, 0.12f, 0.32f}, 0.04f), {side * 0.13f, 0.06f, 0.04f},
-                   Math::Identity, Vector3{1.f}, shoes);
-        figure.Add(MeshFactory::Cylinder(0.085f, 0.62f, 8), {side * 0.13f, 0.42f, 0.f}, Math::Identity,
-                   Vector3{1.f}, skin);
+        head.Add(MeshFactory::Sphere(0.03f, 1), {side * 0.08f, 0.29f, 0.2f}, Math::Identity, Vector3{1.f},
+                 Colour(palette, "eyes"));
     }
-    figure.Add(MeshFactory::RoundedBox({0.5f, 0.32f, 0.3f}, 0.06f), {0.f, 0.84f, 0.f}, Math::Identity, Vector3{1.f},
-               shorts);
-    figure.Add(MeshFactory::RoundedBox({0.54f, 0.56f, 0.3f}, 0.1f), {0.f, 1.22f, 0.f}, Math::Identity, Vector3{1.f},
-               shirt);
-    // The left arm hangs; the right one reaches forward to the detector's handle.
-    figure.Add(MeshFactory::Capsule(0.075f, 0.62f, 8), {-0.35f, 1.2f, 0.f}, Math::AngleAxis(8.f, Math::Forward),
-               Vector3{1.f}, skin);
-    figure.Add(MeshFactory::Capsule(0.075f, 0.2f, 8), {-0.34f, 1.38f, 0.f}, Math::Identity, Vector3{1.f}, shirt);
-    figure.Add(MeshFactory::Capsule(0.075f, Math::Distance(rightShoulder, rightHand) + 0.15f, 8),
-               Between(rightShoulder, rightHand), skin);
-    figure.Add(MeshFactory::Sphere(0.22f, 2), {0.f, 1.74f, 0.f}, Math::Identity, Vector3{1.f}, skin);
-    for (const float side : {-1.f, 1.f}) {
-        figure.Add(MeshFactory::Sphere(0.03f, 1), {side * 0.08f, 1.77f, 0.2f}, Math::Identity, Vector3{1.f}, eyes);
-    }
-    figure.Add(MeshFactory::Cylinder(0.225f, 0.12f, 14), {0.f, 1.88f, 0.f}, Math::Identity, Vector3{1.f}, cap);
-    figure.Add(MeshFactory::Sphere(0.225f, 1), {0.f, 1.92f, 0.f}, Math::Identity, {1.f, 0.45f, 1.f}, cap);
-    figure.Add(MeshFactory::RoundedBox({0.3f, 0.03f, 0.22f}, 0.01f), {0.f, 1.86f, 0.26f}, Math::Identity,
-               Vector3{1.f}, cap);
-    return figure.Build("Player");
+    head.Add(MeshFactory::Cylinder(0.225f, 0.12f, 14), {0.f, 0.4f, 0.f}, Math::Identity, Vector3{1.f}, cap);
+    head.Add(MeshFactory::Sphere(0.225f, 1), {0.f, 0.44f, 0.f}, Math::Identity, {1.f, 0.45f, 1.f}, cap);
+    head.Add(MeshFactory::RoundedBox({0.3f, 0.03f, 0.22f}, 0.01f), {0.f, 0.38f, 0.26f}, Math::Identity, Vector3{1.f},
+             cap);
+    return head.Build("Head");
+}
+
+/// An arm hanging from the shoulder: sleeve and arm, the hand at -kArmLength on y.
+Mesh ArmModel(const Json& palette) {
+    MeshBuilder arm;
+    arm.Add(MeshFactory::Capsule(kLimbRadius, kArmLength + 2 * kLimbRadius, 8), {0.f, -kArmLength * 0.5f, 0.f},
+            Math::Identity, Vector3{1.f}, Colour(palette, "skin"));
+    arm.Add(MeshFactory::Capsule(kLimbRadius + 0.008f, 0.24f, 8), {0.f, -0.03f, 0.f}, Math::Identity, Vector3{1.f},
+            Colour(palette, "shirt"));
+    return arm.Build("Arm");
+}
+
+/// A leg hanging from the hip joint, the shoe's sole on the sand.
+Mesh LegModel(const Json& palette) {
+    const float length = kHipJoint.y;
+    MeshBuilder leg;
+    leg.Add(MeshFactory::Cylinder(0.085f, length - 0.12f, 8), {0.f, -(length - 0.12f) * 0.5f, 0.f}, Math::Identity,
+            Vector3{1.f}, Colour(palette, "skin"));
+    leg.Add(MeshFactory::RoundedBox({0.2f, 0.12f, 0.32f}, 0.04f), {0.f, 0.06f - length, 0.04f}, Math::Identity,
+            Vector3{1.f}, Colour(palette, "shoes"));
+    return leg.Build("Leg");
+}
+
+/// The jointed figure below the turning model `body`. The right arm reaches for `hand` (in the model's space),
+/// where the detector's handle is.
+void BuildFigure(GameObject& body, const Json& palette, const Vector3& hand, const MaterialPtr& material) {
+    GameObject& torso = AddPart(body, "Torso", kHip, TorsoModel(palette), material);
+    AddPart(torso, "Head", kNeck, HeadModel(palette), material);
+    const Mesh arm = ArmModel(palette);
+    GameObject& leftArm = AddPart(torso, "ArmLeft", {-kShoulder.x, kShoulder.y, kShoulder.z}, arm, material);
+    leftArm.transform().SetLocalRotation(Math::AngleAxis(kLeftArmSpread, Math::Forward));
+    GameObject& rightArm = AddPart(torso, "ArmRight", kShoulder, arm, material);
+    rightArm.transform().SetLocalRotation(FromTo(-Math::Up, hand - (kHip + kShoulder)));
+    const Mesh leg = LegModel(palette);
+    AddPart(body, "LegLeft", {-kHipJoint.x, kHipJoint.y, kHipJoint.z}, leg, material);
+    AddPart(body, "LegRight", kHipJoint, leg, material);
 }
 
 /// The metal detector in the space of the "Detector" object: the coil at the origin, pointing along -x,
@@ -90,10 +134,57 @@ Mesh DetectorModel(const Json& palette, const Vector3& handle) {
     return detector.Build("Detector");
 }
 
+/// The shovel: the blade's tip at the origin, its face towards +z, the shaft up along +y to the T-grip.
+Mesh ShovelModel(const Json& palette) {
+    const Color blade = Colour(palette, "blade");
+    MeshBuilder shovel;
+    shovel.Add(MeshFactory::Extrude({{0.f, 0.f}, {0.17f, 0.1f}, {0.17f, 0.36f}, {-0.17f, 0.36f}, {-0.17f, 0.1f}},
+                                    0.035f),
+               Vector3{0.f}, Math::Identity, Vector3{1.f}, blade);
+    shovel.Add(MeshFactory::Cylinder(0.06f, 0.1f, 8), {0.f, 0.39f, 0.f}, Math::Identity, Vector3{1.f}, blade);
+    shovel.Add(MeshFactory::Cylinder(0.04f, 0.72f, 8), {0.f, 0.76f, 0.f}, Math::Identity, Vector3{1.f},
+               Colour(palette, "handle"));
+    shovel.Add(MeshFactory::Capsule(0.045f, 0.26f, 8), {0.f, 1.13f, 0.f}, Math::AngleAxis(90.f, Math::Forward),
+               Vector3{1.f}, Colour(palette, "grip"));
+    return shovel.Build("Shovel");
+}
+
+/// A clump of wet sand.
+Mesh SandModel(const Json& palette) {
+    MeshBuilder sand;
+    const Color colour = Colour(palette, "sand");
+    sand.Add(MeshFactory::Sphere(0.13f, 1), {0.f, 0.f, 0.f}, Math::Identity, {1.2f, 0.7f, 1.f}, colour);
+    sand.Add(MeshFactory::Sphere(0.08f, 0), {0.09f, 0.04f, 0.03f}, Math::Identity, Vector3{1.f}, colour);
+    return sand.Build("Sand");
+}
+
+/// The shovel, hidden until a dig, below the model `body`: "Shovel/ShovelModel" with "BladeSand" on its face,
+/// and "Shovel/SandToss", the clump thrown aside. The dig clip moves them; both clumps rest at zero scale.
+GameObject& BuildShovel(GameObject& body, const Json& palette, const MaterialPtr& material) {
+    GameObject* shovel = body.GetWorld().CreateObject("Shovel", &body.transform());
+    GameObject& model = AddPart(*shovel, "ShovelModel", Vector3{0.f}, ShovelModel(palette), material);
+    const Mesh sand = SandModel(palette);
+    AddPart(model, "BladeSand", {0.f, 0.2f, 0.08f}, sand, material).transform().SetLocalScale(Vector3{0.f});
+    AddPart(*shovel, "SandToss", Vector3{0.f}, sand, material).transform().SetLocalScale(Vector3{0.f});
+    shovel->SetActive(false);
+    return *shovel;
+}
+
+/// The animator controller asset `path`. Throws AssetError naming the file and the field.
+std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view path) {
+    const Json& data = Resources::Load(path);
+    try {
+        return std::make_shared<const AnimatorController>(AnimatorController::FromJson(data));
+    } catch (const AnimationDataError& error) {
+        throw AssetError(Resources::FileName(path) + ": " + error.what());
+    }
+}
+
 // "Player": the walking character.
 //   "rigidbody": { "mass", "linearDrag" }, "radius" (collider), "speed", "rotationSpeed",
-//   "palette": { skin, shirt, shorts, shoes, cap, eyes, coil, shaft, grip },
-//   "detector": { "position" (in the model's space), "rotation", "handle" (in the detector's space) }
+//   "palette": { skin, shirt, shorts, shoes, cap, eyes, coil, shaft, grip, blade, handle, sand },
+//   "detector": { "position" (in the model's space), "rotation", "handle" (in the detector's space) },
+//   "animator" (the controller's asset path)
 void BuildPlayer(GameObject& root, const Json& data) {
     const Json& rigidbody = Member(data, "rigidbody");
     auto* rb = root.AddComponent<Rigidbody>();
@@ -105,19 +196,31 @@ void BuildPlayer(GameObject& root, const Json& data) {
     World& world = root.GetWorld();
     GameObject* body = world.CreateObject("Body", &root.transform());
     const Json& palette = Member(data, "palette");
-    AddRenderer(*body, Figure(palette));
+    const MaterialPtr material = MakeMaterial("Lit");
 
     const Json& detectorData = Member(data, "detector");
     GameObject* detector = world.CreateObject("Detector", &body->transform());
-    detector->transform().SetLocalPosition(Vec3(detectorData, "position"));
-    detector->transform().SetLocalEulerAngles(Vec3(detectorData, "rotation"));
-    GameObject* model = world.CreateObject("DetectorModel", &detector->transform());
-    AddRenderer(*model, DetectorModel(palette, Vec3(detectorData, "handle")));
+    Transform& placed = detector->transform();
+    placed.SetLocalPosition(Vec3(detectorData, "position"));
+    placed.SetLocalEulerAngles(Vec3(detectorData, "rotation"));
+    const Vector3 handle = Vec3(detectorData, "handle");
+    GameObject& detectorModel = AddPart(*detector, "DetectorModel", Vector3{0.f}, DetectorModel(palette, handle),
+                                        material);
+    BuildFigure(*body, palette, placed.LocalPosition() + placed.LocalRotation() * handle, material);
+    GameObject& shovel = BuildShovel(*body, palette, material);
+
+    auto* animator = body->AddComponent<Animator>(LoadAnimatorController(String(data, "animator")));
+    body->AddComponent<AnimationEventHandler>();
 
     auto* movement = root.AddComponent<PlayerMovement>();
     movement->body = body;
     movement->speed = Float(data, "speed", movement->speed);
     movement->rotationSpeed = Float(data, "rotationSpeed", movement->rotationSpeed);
+
+    auto* animation = root.AddComponent<PlayerAnimationController>();
+    animation->detector = &detectorModel;
+    animation->shovel = &shovel;
+    animation->animator = animator;
 }
 
 // "MainCamera": the camera that renders the beach, filmed through the virtual cameras.

@@ -17,8 +17,20 @@ void RegisterUiPrefabs();
 /// "TreasurePoint", "SpawnZone", "SpawnZoneManager", "TreasureDetector", "Treasure", "TreasureManager", "Hole",
 /// "DiggingHandler", "Backpack", "HuntStartup".
 void RegisterHuntPrefabs();
+/// "WaveDetector", "RangeDetector", "WaveSegment", "TutorialManager", "TargetPointer", "PlayerUIController",
+/// "ButtonAnimator", "BungalowUpgrades".
+void RegisterProgressPrefabs();
+/// "OverlayHandler", "StarParticles", "OverlayCamera", "AdsManager".
+void RegisterRevealPrefabs();
+/// The beach scenery: "Sunlight", "Ground", "Water", "Model", "PalmTree", "Group".
+void RegisterBeachPrefabs();
+
+class TreasureDetector;
 
 namespace Prefabs {
+
+/// The detector core of every variant: tag, trigger volume, reach, sector and range cone (see HuntPrefabs.cpp).
+void SetUpDetector(GameObject& root, const nlohmann::json& data, TreasureDetector& detector);
 
 /// The object named by the text `field` of `data`, loaded before `root`. Throws AssetError naming the field.
 inline GameObject& Reference(GameObject& root, const nlohmann::json& data, std::string_view field) {

@@ -4,6 +4,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GlobalManager.h"
 #include "game/monetisation/Venmarro.h"
+#include "game/prefabs/Prefabs.h"
 #include "game/scenes/SceneFile.h"
 
 namespace {
@@ -21,6 +22,12 @@ void BuildGame(World& world) {
 }  // namespace
 
 void RegisterScenes(World& world) {
+    RegisterPlayerPrefabs();
+    RegisterUiPrefabs();
+    RegisterHuntPrefabs();
+    RegisterProgressPrefabs();
+    RegisterRevealPrefabs();
+    RegisterBeachPrefabs();
     world.RegisterScene("Boot", BuildBoot);
     world.RegisterScene("Game", BuildGame);
 }

@@ -72,6 +72,7 @@ Renderer::Renderer(Window& window, World& world, RendererOptions options)
 }
 
 Renderer::~Renderer() {
+    Text::SetMeasure({});
     _window.RemoveListener(_listener);
     _ui.reset();
     glDeleteBuffers(1, &_instanceBuffer);

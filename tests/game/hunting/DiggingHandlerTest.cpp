@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/anim/Animator.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/VirtualCamera.h"
@@ -91,21 +90,14 @@ TEST_F(DiggingHandlerTest, SpaceBarDigsOnlyWithRoomInTheBackpack) {
     EXPECT_EQ(digs, 1);
 }
 
-TEST_F(DiggingHandlerTest, PlayerWithoutADigAnimationWalksAgainAfterTheFallbackTime) {
-    for (const bool animated : {false, true}) {
-        GameObject* player = test.Create("Player");
-        auto* movement = player->AddComponent<PlayerMovement>();
-        if (animated) player->AddComponent<Animator>();
-        test.Frame();
-        movement->StartDigging();
-        digger->Dig();
-        test.Seconds(digger->fallbackDigSeconds - 0.1f);
-        EXPECT_FALSE(movement->IsAllowMove()) << animated;
-        test.Seconds(0.2f);
-        EXPECT_EQ(movement->IsAllowMove(), !animated) << "only the animation's end lets an animated player go";
-        test.Seconds(1.f);
-        test.world().Destroy(player);
-    }
+TEST_F(DiggingHandlerTest, OnlyTheDigAnimationLetsThePlayerGo) {
+    auto* movement = test.Create("Player")->AddComponent<PlayerMovement>();
+    test.Frame();
+    digger->Dig();
+    EXPECT_FALSE(movement->IsAllowMove());
+    test.Seconds(3.f);
+    EXPECT_FALSE(digger->IsDigging());
+    EXPECT_FALSE(movement->IsAllowMove()) << "a player without a dig animation stays where it dug";
 }
 
 }  // namespace

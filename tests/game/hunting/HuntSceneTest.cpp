@@ -63,6 +63,7 @@ TEST_F(HuntSceneTest, StartsWithTheSavedLevelsGroupFilledAndItsGearApplied) {
 }
 
 TEST_F(HuntSceneTest, DigOverAPointPutsItsTreasureInTheBackpackAndSavesTheQueue) {
+    options.prefs = {{"Tutorial", "0"}};
     Start();
     const TreasurePoint& point = *TreasureManager::Instance()->PointsList.front();
     const Vector3 target = point.transform().Position();
@@ -75,8 +76,14 @@ TEST_F(HuntSceneTest, DigOverAPointPutsItsTreasureInTheBackpackAndSavesTheQueue)
     const size_t before = TreasureManager::Instance()->PointsList.size();
     ASSERT_EQ(runtime->Click("DigButton"), "");
     Frames(5);
-    EXPECT_EQ(Backpack::Instance()->Count(), 1);
+    EXPECT_EQ(Backpack::Instance()->Count(), 0) << "the detector is put away for the dig animation";
+    Frames(90);
     EXPECT_EQ(TreasureManager::Instance()->PointsList.size(), before - 1);
+    Frames(60);  // the claim button shows a moment after the treasure
+    EXPECT_EQ(Backpack::Instance()->Count(), 0) << "the find waits in the reveal until it is claimed";
+    ASSERT_EQ(runtime->Click("ClaimButton"), "");
+    Frames(90);
+    EXPECT_EQ(Backpack::Instance()->Count(), 1);
     EXPECT_EQ(TreasureManager::Instance()->CurrentPosition(), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("Treasure"), 1);
 }

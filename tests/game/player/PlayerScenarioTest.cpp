@@ -39,7 +39,8 @@ protected:
 const Vector3 kSteeredUp = PlayerMovement::SteeringRotation() * Vector3{1.f, 0.f, 0.f};
 
 TEST_F(PlayerScenarioTest, HoldingUpWalksAndTurnsAlongTheSteeredDirection) {
-    Run("frames 5\ndump " + At("start.json") + "\nkey down Up\nwait 2\ndump " + At("end.json") + "\n",
+    // From the open sand west of the start, clear of the shop.
+    Run("frames 5\nteleport -12 -4\nframes 1\ndump " + At("start.json") + "\nkey down Up\nwait 2\ndump " + At("end.json") + "\n",
         {"--prefs", "Money=120"});
     const Json start = Dumped("start.json");
     const Json end = Dumped("end.json");
@@ -74,8 +75,8 @@ TEST_F(PlayerScenarioTest, DraggingOnTheBeachShowsTheJoystickAndSteers) {
 }
 
 TEST_F(PlayerScenarioTest, BungalowTriggerStopsThePlayerUntilTheCloseButton) {
-    // From (-5, 4.8) the Left key walks straight at the bungalow's trigger around (-8, 10).
-    Run("frames 5\nteleport -5 4.8\nkey down Left\nwait 2.5\ndump " + At("inside.json") +
+    // From (-5, 1.8) the Left key walks straight at the bungalow's trigger on its mat at (-8, 7).
+    Run("frames 5\nteleport -5 1.8\nkey down Left\nwait 2.5\ndump " + At("inside.json") +
         "\nclick CloseButton\nwait 0.5\ndump " + At("closed.json") + "\n");
     const Json inside = Dumped("inside.json");
     ASSERT_TRUE(inside.is_object());

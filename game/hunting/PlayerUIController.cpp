@@ -1,0 +1,71 @@
+#include "game/hunting/PlayerUIController.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/tween/TargetTweens.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/hunting/TreasureDetector.h"
+#include "game/trade/Backpack.h"
+
+namespace {
+/// Beyond this share of the reach the readout stays empty.
+constexpr float kShownReach = 0.99f;
+}  // namespace
+
+std::string PlayerUIController::DistanceText(float distance) {
+    // In double, as the distance is rounded; nearbyint rounds ties to even in the default rounding mode.
+    const double rounded = std::nearbyint(static_cast<double>(distance) * 10.0) / 10.0;
+    char digits[32];
+    const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), rounded);
+    std::string number(digits, written.ptr);
+    for (char& c : number) {
+        if (c == ',') c = '.';
+    }
+    return "Distance\n" + number + "m";
+}
+
+void PlayerUIController::Start() {
+    if (const Text* text = distanceText.Get()) _baseColor = text->color;
+}
+
+void PlayerUIController::Update() {
+    const TreasureDetector* detector = treasureDetector.Get();
+    Text* text = distanceText.Get();
+    if (!detector || !text) return;
+    if (Backpack::IsInstanceFull()) {
+        text->color = lowDistanceColor;
+        text->text = kFullText;
+        return;
+    }
+    const float distance = detector->Distance();
+    text->color = distance < kLowDistance ? lowDistanceColor : _baseColor;
+    const TreasureDetector* held = TreasureDetector::Instance();
+    if (held && held->OnTreasure()) {
+        text->text = kDigText;
+        text->color = lowDistanceColor;
+        Animate();
+        return;
+    }
+    StopAnimation();
+    text->text = distance < detector->detectionDistance * kShownReach ? DistanceText(distance) : std::string();
+}
+
+void PlayerUIController::Animate() {
+    if (_isStart) return;
+    _isStart = true;
+    if (RectTransform* rect = distanceText->rectTransform()) {
+        Tween::Scale(rect->transform(), kPulseScale, kPulseSeconds).SetLoops(-1, LoopType::Yoyo);
+    }
+}
+
+void PlayerUIController::StopAnimation() {
+    _isStart = false;
+    if (RectTransform* rect = distanceText->rectTransform()) {
+        Tween::Kill(*rect);
+        rect->transform().SetLocalScale(Vector3{1.f});
+    }
+}
