@@ -11,7 +11,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/hunting/DiggingHandler.h"
-#include "game/hunting/HuntStartup.h"
 #include "game/hunting/SectorDetector.h"
 #include "game/hunting/SpawnZone.h"
 #include "game/hunting/SpawnZoneManager.h"
@@ -208,8 +207,6 @@ void BuildBackpack(GameObject& root, const Json& data) {
     backpack->backpackText = &Prefabs::Reference<Text>(root, data, "backpackText", "Text");
 }
 
-void BuildHuntStartup(GameObject& root, const Json&) { root.AddComponent<HuntStartup>(); }
-
 }  // namespace
 
 void RegisterHuntPrefabs() {
@@ -222,7 +219,6 @@ void RegisterHuntPrefabs() {
     TemplateRegistry::Register("Hole", BuildHole);
     TemplateRegistry::Register("DiggingHandler", BuildDiggingHandler);
     TemplateRegistry::Register("Backpack", BuildBackpack);
-    TemplateRegistry::Register("HuntStartup", BuildHuntStartup);
 }
 
 // The detector core on the player's detector model, its volume tagged "Detector".

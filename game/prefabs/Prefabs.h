@@ -15,7 +15,7 @@ void RegisterPlayerPrefabs();
 /// "UI" (rectangles, canvases, images, texts, buttons), "Joystick", "UIManager", "Bungalow".
 void RegisterUiPrefabs();
 /// "TreasurePoint", "SpawnZone", "SpawnZoneManager", "TreasureDetector", "Treasure", "TreasureManager", "Hole",
-/// "DiggingHandler", "Backpack", "HuntStartup".
+/// "DiggingHandler", "Backpack".
 void RegisterHuntPrefabs();
 /// "WaveDetector", "RangeDetector", "WaveSegment", "TutorialManager", "TargetPointer", "PlayerUIController",
 /// "ButtonAnimator", "BungalowUpgrades".

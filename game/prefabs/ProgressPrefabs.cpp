@@ -141,7 +141,9 @@ void BuildPlayerUIController(GameObject& root, const Json& data) {
 // "ButtonAnimator": swings the button of the object named by "button" (which carries the animator).
 void BuildButtonAnimator(GameObject& root, const Json& data) {
     GameObject& button = Prefabs::Reference(root, data, "button");
-    if (!button.GetComponent<Button>()) throw AssetError("field 'button': object '" + button.Name() + "' has no Button");
+    if (!button.GetComponent<Button>()) {
+        throw AssetError("field 'button': object '" + button.Name() + "' has no Button");
+    }
     button.AddComponent<ButtonAnimator>();
 }
 

@@ -31,8 +31,8 @@ Window::Window(const WindowOptions& options) {
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
-    // Core 3.3 first, then ES 3.0; each with multisampling, then without.
-    for (const bool es : {false, true}) {
+    // Core 3.3 first, then ES 3.0 (or the other way round); each with multisampling, then without.
+    for (const bool es : {options.preferEs, !options.preferEs}) {
         for (const int samples : {options.msaaSamples, 0}) {
             SetContextAttributes(es, samples);
             _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

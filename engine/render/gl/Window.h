@@ -19,6 +19,8 @@ struct WindowOptions {
     /// (llvmpipe) 4 samples cost about 70 % more per frame.
     int msaaSamples = 0;
     bool hidden = false;
+    /// Try OpenGL ES 3.0 before OpenGL 3.3 core (as on phones).
+    bool preferEs = false;
 };
 
 class Window {

@@ -179,3 +179,78 @@ TEST_F(RendererWindowTest, ScreenshotWritesAPng) {
 }
 
 }  // namespace
+
+#include "engine/render/TrailRenderer.h"
+
+namespace {
+
+/// Every shader of assets/shaders, drawn once in the given kind of context.
+void DrawEveryShader(bool es) {
+    WindowOptions options;
+    options.vsync = false;
+    options.preferEs = es;
+    Window window(options);
+    if (window.IsEs() != es) GTEST_SKIP() << "this display offers no such context";
+    TestWorld test;
+    Renderer& renderer = Renderer::Install(test.world(), window);
+    renderer.SetOverlayVisible(true);
+
+    GameObject* cameraObject = test.Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->backgroundColor = Color::Black();
+    cameraObject->transform().SetPosition({0, 8, -8});
+    cameraObject->transform().LookAt(Vector3{0, 0, 0});
+    auto place = [&](Mesh mesh, MaterialPtr material, Vector3 position) {
+        GameObject* object = test.Create("Thing");
+        object->transform().SetPosition(position);
+        object->AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), std::move(material));
+        return object;
+    };
+    place(MeshFactory::Plane({20, 20}, 4, 4), MakeMaterial("Water", Color{0.2f, 0.5f, 0.8f}), {0, 0, 0});
+    place(MeshFactory::Ring(0.f, 0.5f), MakeMaterial("DetectorCone"), {0, 0.05f, 0})->transform().SetLocalScale(Vector3{6.f});
+    GameObject* gem = place(MeshFactory::Sphere(1.f, 1), MakeMaterial("Lit", Color{0.9f, 0.2f, 0.2f}), {2, 1, 0});
+    gem->AddComponent<Outline>();
+    MaterialPtr ring = MakeMaterial("Unlit", Color{1, 1, 1, 0.6f});
+    ring->blendMode = BlendMode::Transparent;
+    place(MeshFactory::Ring(0.8f, 1.f), ring, {-2, 0.1f, 0});
+    GameObject* walker = test.Create("Walker");
+    auto* trail = walker->AddComponent<TrailRenderer>();
+    trail->material = MakeMaterial("Unlit");
+    trail->material->mainTexture = "Footprints";
+    trail->material->blendMode = BlendMode::Transparent;
+    for (int i = 0; i < 30; ++i) {
+        walker->transform().SetPosition({-4.f + 0.2f * static_cast<float>(i), 0.02f, -2});
+        test.Frame();
+    }
+    const Texture frame = renderer.Capture();
+    EXPECT_GE(renderer.Shaders().CompiledCount(), 7u);  // Shadow, Water, DetectorCone, Lit, Outline, Unlit, Ui
+    // The outline draws white just outside the sphere's silhouette, on the side away from its centre.
+    const Vector3 centre = camera->WorldToScreenPoint({2, 1, 0});
+    const Vector3 edge = camera->WorldToScreenPoint({3.f, 1, 0});
+    int white = 0;
+    for (int dx = 0; dx <= 6; ++dx) {
+        const Color c = frame.GetPixel(static_cast<int>(edge.x) + dx, static_cast<int>(centre.y));
+        if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
+    }
+    EXPECT_GT(white, 0);
+    // The overlay's text sits in the top-left corner.
+    int bright = 0;
+    for (int x = 0; x < frame.width / 2; ++x) {
+        const Color c = frame.GetPixel(x, frame.height - 1 - static_cast<int>(frame.height * 0.022f * 2.f));
+        if (c.r > 0.8f && c.g > 0.8f) ++bright;
+    }
+    EXPECT_GT(bright, 5);
+    renderer.Screenshot(es ? "/tmp/sandscan_render_es.png" : "/tmp/sandscan_render_core.png");
+}
+
+TEST(RendererContextTest, EveryShaderDrawsInOpenGlCore) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
+    DrawEveryShader(false);
+}
+
+TEST(RendererContextTest, EveryShaderDrawsInOpenGlEs) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
+    DrawEveryShader(true);
+}
+
+}  // namespace

@@ -113,9 +113,17 @@ TEST_F(BungalowTest, OneShortShakesTheMoneyPanelAndChangesNothingElse) {
     EXPECT_EQ(bungalow->detectorText->text, "150");
     EXPECT_EQ(LampsLit(bungalow->detectorImages), 0);
     EXPECT_EQ(zones->ActivePullIndex(), 0);
+}
+
+TEST_F(BungalowTest, PressesInQuickSuccessionLeaveTheMoneyPanelWhereItWas) {
+    Start(0);
+    const Vector2 origin = moneyPanel->anchoredPosition;
     PressBackpack();
-    PressBackpack();  // a second shake starts from the panel's place, not from the first one's offset
-    EXPECT_TRUE(Shakes());
+    test.Frames(2);
+    ASSERT_NE(moneyPanel->anchoredPosition, origin);
+    PressDetector();  // the second shake must not take the first one's offset for the panel's place
+    test.Seconds(0.3f);
+    EXPECT_EQ(moneyPanel->anchoredPosition, origin);
 }
 
 TEST_F(BungalowTest, TheLastLevelShowsFullAndTheNextPressSwitchesTheButtonOffWithoutAShake) {
@@ -168,7 +176,8 @@ TEST_P(BungalowAllowTest, TheDetectorIsWeighedOnlyOnceTheBackpackIsAtItsTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BungalowAllowTest,
-                         ::testing::Values(Affordability{kBackpackPrices[2] - 1, 1, 0, false},  // the detector is affordable
+                         // The first: the next detector level is affordable, the next backpack level not.
+                         ::testing::Values(Affordability{kBackpackPrices[2] - 1, 1, 0, false},
                                            Affordability{kBackpackPrices[1], 0, 0, true},
                                            Affordability{kBackpackPrices[1] - 1, 0, 0, false},
                                            Affordability{kDetectorPrices[2] - 1, 4, 1, false},

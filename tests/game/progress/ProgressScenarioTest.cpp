@@ -90,8 +90,8 @@ TEST_F(ProgressScenarioTest, SavedDetectorLevelFillsItsOwnGroupAtStart) {
 }
 
 TEST_F(ProgressScenarioTest, BungalowSellsLevelsForExactlyTheirPrice) {
-    Run("frames 10\nclick BackpackBuyButton\nframes 2\n" + DumpTo("bought.json") + "click BackpackBuyButton\nframes 2\n" +
-            DumpTo("short.json"),
+    Run("frames 10\nclick BackpackBuyButton\nframes 2\n" + DumpTo("bought.json") +
+            "click BackpackBuyButton\nframes 2\n" + DumpTo("short.json"),
         {"Money=120", "Tutorial=0"});
     const Json bought = Dumped("bought.json");
     EXPECT_EQ(bought["progress"]["money"], 0);
