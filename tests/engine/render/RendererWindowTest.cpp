@@ -1,6 +1,7 @@
 // A real window and real OpenGL: runs only where there is a display (Xvfb in CI).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,10 +234,11 @@ void DrawEveryShader(bool es) {
         if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
     }
     EXPECT_GT(white, 0);
-    // The overlay's text sits in the top-left corner.
+    // The overlay's text runs along the top-left corner, about one and a half text heights down.
     int bright = 0;
+    const int row = frame.height - static_cast<int>(std::max(14.f, frame.height * 0.022f) * 1.4f);
     for (int x = 0; x < frame.width / 2; ++x) {
-        const Color c = frame.GetPixel(x, frame.height - 1 - static_cast<int>(frame.height * 0.022f * 2.f));
+        const Color c = frame.GetPixel(x, row);
         if (c.r > 0.8f && c.g > 0.8f) ++bright;
     }
     EXPECT_GT(bright, 5);
@@ -251,6 +253,30 @@ TEST(RendererContextTest, EveryShaderDrawsInOpenGlCore) {
 TEST(RendererContextTest, EveryShaderDrawsInOpenGlEs) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
     DrawEveryShader(true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RendererContextTest, MissingShaderFileIsAClearError) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
+    WindowOptions options;
+    options.vsync = false;
+    Window window(options);
+    TestWorld test;
+    RendererOptions renderOptions;
+    renderOptions.shaderDirectory = "/no/such/shaders";
+    Renderer& renderer = Renderer::Install(test.world(), window, renderOptions);
+    test.Create("Camera")->AddComponent<Camera>();
+    test.Create("Box")->AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshFactory::Box()), MakeMaterial("Lit"));
+    test.Frame();
+    try {
+        renderer.RenderFrame();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("/no/such/shaders/"), std::string::npos) << error.what();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "../storage/ScratchDir.h"
 #include "engine/services/PublisherSettings.h"
 #include "engine/storage/Resources.h"
+#include "support/AssetErrors.h"
 
 namespace {
 
@@ -20,16 +21,6 @@ public:
 private:
     const char* _name;
 };
-
-std::string ErrorOf(void (*action)()) {
-    try {
-        action();
-    } catch (const AssetError& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no AssetError thrown";
-    return {};
-}
 
 class PublisherSettingsTest : public ::testing::Test {
 protected:
@@ -61,7 +52,7 @@ TEST_F(PublisherSettingsTest, EnvironmentOverridesAField) {
 TEST_F(PublisherSettingsTest, WrongShapeNamesWhereTheValueCameFrom) {
     {
         const ScopedEnv key("SANDSCAN_MEDIATION_APP_KEY", "ABC123DEF");
-        EXPECT_EQ(ErrorOf([] { PublisherSettings::Load(); }),
+        EXPECT_EQ(AssetErrorOf([] { PublisherSettings::Load(); }),
                   "environment variable SANDSCAN_MEDIATION_APP_KEY: expected 9 lowercase hexadecimal digits");
     }
     ScratchDir dir;
@@ -69,7 +60,7 @@ TEST_F(PublisherSettingsTest, WrongShapeNamesWhereTheValueCameFrom) {
         "attributionToken": "placeholder0", "engineAdNetworkName": "EngineAds",
         "mediationSdkName": "LocalMediation"})");
     Resources::SetRoot(dir.path());
-    EXPECT_EQ(ErrorOf([] { PublisherSettings::Load(); }),
+    EXPECT_EQ(AssetErrorOf([] { PublisherSettings::Load(); }),
               (dir.path() / "Data/Publisher.json").string() + ": field 'socialAppId': expected 15 decimal digits");
 }
 

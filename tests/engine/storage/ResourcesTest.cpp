@@ -4,19 +4,9 @@
 
 #include "ScratchDir.h"
 #include "engine/storage/Resources.h"
+#include "support/AssetErrors.h"
 
 namespace {
-
-/// The message of the AssetError that `action` throws; fails the test when it throws none.
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AssetError& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no AssetError thrown";
-    return {};
-}
 
 class ResourcesTest : public ::testing::Test {
 protected:
@@ -45,10 +35,10 @@ TEST_F(ResourcesTest, LoadsByPathOnceAndReadsTypedFields) {
 }
 
 TEST_F(ResourcesTest, MissingOrMalformedFileNamesTheFile) {
-    EXPECT_EQ(ErrorOf([] { Resources::Load("Data/Missing"); }), File("Data/Missing") + ": asset not found");
+    EXPECT_EQ(AssetErrorOf([] { Resources::Load("Data/Missing"); }), File("Data/Missing") + ": asset not found");
 
     dir.Write("Data/Broken.json", "{\n  \"a\": 1,\n  \"b\": tru\n}\n");
-    const std::string message = ErrorOf([] { Resources::Load("Data/Broken"); });
+    const std::string message = AssetErrorOf([] { Resources::Load("Data/Broken"); });
     EXPECT_TRUE(message.starts_with(File("Data/Broken") + ":3:")) << message;
     EXPECT_NE(message.find("malformed JSON"), std::string::npos) << message;
     EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
@@ -68,7 +58,7 @@ TEST_P(AssetReaderTest, ErrorNamesFileAndField) {
         "big": 3000000000
     })");
     const AssetReader root("assets/Data/Settings.json", data);
-    EXPECT_EQ(ErrorOf([&] { GetParam().read(root); }), GetParam().message);
+    EXPECT_EQ(AssetErrorOf([&] { GetParam().read(root); }), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -17,6 +17,7 @@
 #include "engine/storage/Resources.h"
 #include "game/prefabs/Prefabs.h"
 #include "support/TestWorld.h"
+#include "support/AssetErrors.h"
 
 namespace {
 
@@ -221,12 +222,8 @@ TEST(BeachPrefabsTest, MalformedSceneryNamesTheField) {
         TestWorld test;
         GameObject* root = test.Create("Scenery");
         const Template made = TemplateRegistry::Make("Scenery", c.builder, c.data);
-        try {
-            made.build(*root, made.data);
-            ADD_FAILURE() << "accepted " << c.data.dump();
-        } catch (const AssetError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        const std::string message = AssetErrorOf([&] { made.build(*root, made.data); });
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.data.dump() << ": " << message;
     }
 }
 

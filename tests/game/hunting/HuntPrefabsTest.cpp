@@ -5,6 +5,7 @@
 #include "engine/storage/Resources.h"
 #include "game/prefabs/Prefabs.h"
 #include "support/TestWorld.h"
+#include "support/AssetErrors.h"
 
 namespace {
 
@@ -31,12 +32,8 @@ TEST_P(HuntPrefabsTest, MalformedHuntDataNamesTheField) {
     const BadAsset& bad = GetParam();
     const Template made = TemplateRegistry::Make("Bad", bad.builder, nlohmann::json::parse(bad.data));
     ASSERT_TRUE(made);
-    try {
-        made.build(*test.Create("Bad"), made.data);
-        FAIL() << "no error for " << bad.data;
-    } catch (const AssetError& error) {
-        EXPECT_NE(std::string(error.what()).find(bad.message), std::string::npos) << error.what();
-    }
+    const std::string message = AssetErrorOf([&] { made.build(*test.Create("Bad"), made.data); });
+    EXPECT_NE(message.find(bad.message), std::string::npos) << bad.data << ": " << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(

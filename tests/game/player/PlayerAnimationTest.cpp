@@ -12,6 +12,7 @@
 #include "game/prefabs/Prefabs.h"
 #include "game/ui/GameUiFixture.h"
 #include "support/RunSandscan.h"
+#include "support/AssetErrors.h"
 
 namespace {
 
@@ -132,13 +133,8 @@ TEST_F(PlayerAnimationTest, MalformedControllerIsAnAssetErrorNamingTheFile) {
     Resources::SetRoot(dir.Path());
 
     const Template player = TemplateRegistry::Make("Player", "Player", data);
-    try {
-        player.build(*test.Create("Player"), player.data);
-        FAIL() << "no error";
-    } catch (const AssetError& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("Broken.json: field 'states[0].clip'"), std::string::npos) << message;
-    }
+    const std::string message = AssetErrorOf([&] { player.build(*test.Create("Player"), player.data); });
+    EXPECT_NE(message.find("Broken.json: field 'states[0].clip'"), std::string::npos) << message;
 }
 
 }  // namespace
