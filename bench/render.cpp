@@ -65,7 +65,8 @@ Mesh PalmMesh() {
 
 Mesh SunbedMesh() {
     MeshBuilder bed;
-    bed.Add(MeshFactory::Box({0.8f, 0.12f, 2.f}), Vector3{0, 0.35f, 0}, Math::Identity, Vector3{1.f}, Color::FromBytes(240, 240, 235));
+    bed.Add(MeshFactory::Box({0.8f, 0.12f, 2.f}), Vector3{0, 0.35f, 0}, Math::Identity, Vector3{1.f},
+            Color::FromBytes(240, 240, 235));
     bed.Add(MeshFactory::RoundedBox({0.7f, 0.1f, 1.3f}, 0.04f, 1), Vector3{0, 0.46f, -0.3f}, Math::Identity, Vector3{1.f},
             Color::FromBytes(60, 160, 220));
     bed.Add(MeshFactory::RoundedBox({0.7f, 0.1f, 0.7f}, 0.04f, 1), Vector3{0, 0.6f, 0.75f}, Math::Euler(-35, 0, 0),
@@ -128,13 +129,12 @@ Image* AddImage(RectTransform* rect, const char* sprite, Color color) {
     return image;
 }
 
-Text* AddText(RectTransform* rect, const char* text, float size, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
+Text* AddText(RectTransform* rect, const char* text, float size, Color color) {
     auto* label = rect->gameObject().AddComponent<Text>();
     label->text = text;
     label->fontSize = size;
     label->bold = true;
     label->color = color;
-    label->alignment = alignment;
     return label;
 }
 

@@ -19,10 +19,12 @@ uniform vec2 u_ShadowTexel;     // one texel of the map, in texture units
 uniform sampler2DShadow u_ShadowMap;
 uniform vec3 u_FogColor;
 
-// Filtered comparisons on a 2x2 pattern (each blends four texels): a soft edge about three texels wide.
-// Two diagonal ones first; only where they disagree, near an edge, the other two.
+// Each filtered comparison blends the answers of the four nearest texels. One gives an edge one texel wide;
+// with SOFT_SHADOWS, a 2x2 pattern of them gives one about three texels wide: two diagonal ones first and,
+// only where they disagree (near an edge), the other two.
 float SunVisibility(vec3 p) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#ifdef SOFT_SHADOWS
     vec2 t = u_ShadowTexel * 0.75;
     float a = texture(u_ShadowMap, vec3(p.xy - t, p.z));
     float b = texture(u_ShadowMap, vec3(p.xy + t, p.z));
@@ -30,6 +32,9 @@ float SunVisibility(vec3 p) {
     float c = texture(u_ShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
     float d = texture(u_ShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
     return (a + b + c + d) * 0.25;
+#else
+    return texture(u_ShadowMap, p);
+#endif
 }
 
 vec3 Shade(vec3 albedo) {

@@ -2,9 +2,9 @@
 // then cuts it to its fill amount.
 in vec2 v_Uv;
 in vec2 v_Local;
-in vec4 v_Color;
-in vec4 v_Shape;  // mode, parameter, width and height in pixels
-in vec4 v_Fill;   // method, amount, origin, clockwise
+flat in vec4 v_Color;
+flat in vec4 v_Shape;  // mode, parameter, width and height in pixels
+flat in vec4 v_Fill;   // method, amount, origin, clockwise
 
 layout(location = 0) out vec4 o_Color;
 

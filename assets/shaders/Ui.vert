@@ -10,9 +10,9 @@ uniform mat4 u_ViewProjection;
 
 out vec2 v_Uv;
 out vec2 v_Local;
-out vec4 v_Color;
-out vec4 v_Shape;
-out vec4 v_Fill;
+flat out vec4 v_Color;  // colour, shape and fill are the same over a quad
+flat out vec4 v_Shape;
+flat out vec4 v_Fill;
 
 void main() {
     v_Uv = a_Uv;

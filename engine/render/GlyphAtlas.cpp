@@ -215,6 +215,8 @@ void GlyphAtlas::RegisterIcon(const std::string& name, IconShape shape) {
     Instance()._icons.erase(name);
 }
 
+bool GlyphAtlas::HasIcon(const std::string& name) { return IconShapes().contains(name); }
+
 const Glyph* GlyphAtlas::GetIcon(const std::string& name) {
     auto found = _icons.find(name);
     if (found != _icons.end()) return &found->second;

@@ -59,7 +59,9 @@ public:
     const Glyph& GetGlyph(char32_t codepoint, FontWeight weight);
     /// The icon of that name, rasterised on first use; nullptr for an unknown name.
     const Glyph* GetIcon(const std::string& name);
+    /// Adds (or replaces) an icon that images can name as their sprite.
     static void RegisterIcon(const std::string& name, IconShape shape);
+    static bool HasIcon(const std::string& name);
 
     const std::vector<uint8_t>& Pixels() const { return _pixels; }
     /// Grows whenever something is added, so a GPU copy knows to refresh.

@@ -81,14 +81,6 @@ void Mesh::SetGeometry(std::vector<Vertex> vertices, std::vector<uint32_t> indic
     ++_version;
 }
 
-void Mesh::Tint(const Color& tint) {
-    for (Vertex& vertex : _vertices) {
-        const Color c = vertex.color.ToColor();
-        vertex.color = Rgba8(Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
-    }
-    ++_version;
-}
-
 void Mesh::RecalculateBounds() {
     if (_vertices.empty()) {
         _bounds = {};

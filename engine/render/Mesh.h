@@ -58,8 +58,6 @@ public:
 
     /// Replaces the geometry; bounds follow and the GPU copy is refreshed before the next draw.
     void SetGeometry(std::vector<Vertex> vertices, std::vector<uint32_t> indices);
-    /// Multiplies every vertex colour by `tint`.
-    void Tint(const Color& tint);
 
     /// Normals averaged over vertices that share a position: the directions an outline pushes along.
     std::vector<Vector3> SmoothedNormals() const;

@@ -9,7 +9,7 @@
 class MeshRenderer : public Component {
 public:
     MeshRenderer() = default;
-    MeshRenderer(MeshPtr mesh_, MaterialPtr material_) : mesh(std::move(mesh_)), material(std::move(material_)) {}
+    MeshRenderer(MeshPtr mesh, MaterialPtr material) : mesh(std::move(mesh)), material(std::move(material)) {}
 
     MeshPtr mesh;
     /// Shared with every renderer that was given the same material.

@@ -58,7 +58,7 @@ void RenderQueue::Build(const Camera& camera, const std::vector<DrawSource>& sou
 
     std::vector<const DrawSource*> opaque, transparent;
     for (const DrawSource& source : sources) {
-        if (!(camera.cullingMask & (1u << (source.layer & 31)))) continue;
+        if (!LayerInMask(camera.cullingMask, source.layer)) continue;
         if (!frustum.Intersects(source.worldBounds)) continue;
         (source.material->IsTransparent() ? transparent : opaque).push_back(&source);
     }
@@ -94,13 +94,15 @@ void RenderQueue::Build(const Camera& camera, const std::vector<DrawSource>& sou
                      [&](const DrawBatch& a, const DrawBatch& b) { return extent(a) < extent(b); });
 }
 
-void RenderQueue::BuildShadowCasters(const Matrix4& lightViewProjection, const std::vector<DrawSource>& sources) {
+void RenderQueue::BuildShadowCasters(const Matrix4& lightViewProjection, const std::vector<DrawSource>& sources,
+                                     uint32_t layerMask) {
     _shadow.clear();
     _shadowInstances.clear();
     const Frustum frustum(lightViewProjection);
     std::vector<const DrawSource*> casters;
     for (const DrawSource& source : sources) {
-        if (source.castShadows && !source.material->IsTransparent() && frustum.Intersects(source.worldBounds)) {
+        if (source.castShadows && !source.material->IsTransparent() && LayerInMask(layerMask, source.layer) &&
+            frustum.Intersects(source.worldBounds)) {
             casters.push_back(&source);
         }
     }

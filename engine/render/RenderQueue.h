@@ -1,7 +1,8 @@
 #pragma once
 // What one camera draws, in the order it is drawn, as instanced batches: opaque renderers grouped by shader,
 // material and mesh (one draw per group); transparent ones back to front, neighbours with the same mesh and
-// material merged; shadow casters grouped by mesh (and by whether they are two-sided). Headless: the GL backend only uploads and draws.
+// material merged; shadow casters grouped by mesh (and by whether they are two-sided).
+// Headless: the GL backend only uploads and draws.
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct DrawSource {
     bool receiveShadows = true;
 };
 
+/// Bit n of the mask selects layer n.
+inline bool LayerInMask(uint32_t mask, int layer) { return (mask & (1u << (layer & 31))) != 0; }
+
 /// The six planes of a view-projection volume; a box outside any plane is culled.
 class Frustum {
 public:
@@ -44,14 +48,14 @@ private:
 
 class RenderQueue {
 public:
-    /// Every drawable renderer of active objects (mesh renderers, trails, world texts' meshes are added by
-    /// their own components).
+    /// What the enabled mesh renderers and trails of active objects draw.
     static std::vector<DrawSource> CollectSources();
 
     /// Culls `sources` for the camera's mask and view and builds its opaque and transparent batches.
     void Build(const Camera& camera, const std::vector<DrawSource>& sources);
-    /// Builds the shadow casters' batches inside the light's view-projection volume.
-    void BuildShadowCasters(const Matrix4& lightViewProjection, const std::vector<DrawSource>& sources);
+    /// Builds the batches of the shadow casters on the layers of `layerMask` inside the light's view-projection volume.
+    void BuildShadowCasters(const Matrix4& lightViewProjection, const std::vector<DrawSource>& sources,
+                            uint32_t layerMask = ~0u);
 
     const std::vector<DrawBatch>& Opaque() const { return _opaque; }
     const std::vector<DrawBatch>& Transparent() const { return _transparent; }

@@ -45,7 +45,9 @@ Vector2 CornersCentre(const std::array<Vector2, 4>& c) { return (c[0] + c[2]) * 
 
 void ReportUnknownSprite(const std::string& name) {
     static std::set<std::string> reported;
-    if (reported.insert(name).second) std::fprintf(stderr, "render: unknown sprite \"%s\", drawn as a rectangle\n", name.c_str());
+    if (reported.insert(name).second) {
+        std::fprintf(stderr, "render: unknown sprite \"%s\", drawn as a rectangle\n", name.c_str());
+    }
 }
 
 }  // namespace

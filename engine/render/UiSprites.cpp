@@ -5,6 +5,8 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/render/GlyphAtlas.h"
+
 namespace {
 
 // Signed distance functions in 2D (negative inside).
@@ -79,8 +81,7 @@ std::optional<Sprite> Find(std::string_view name) {
         {"Glow", {Shape::Glow, 0, {}}},
     };
     if (auto found = shapes.find(name); found != shapes.end()) return found->second;
-    static const auto icons = BuiltInIcons();
-    if (icons.contains(std::string(name))) return Sprite{Shape::Field, 0, std::string(name)};
+    if (GlyphAtlas::HasIcon(std::string(name))) return Sprite{Shape::Field, 0, std::string(name)};
     return std::nullopt;
 }
 
@@ -99,7 +100,8 @@ std::map<std::string, std::function<float(Vector2)>> BuiltInIcons() {
         {"Cash",
          [](Vector2 p) {
              const float note = RoundedBox(p, {0, 0}, {0.95f, 0.55f}, 0.12f);
-             const float window = std::min(Circle(p, {0, 0}, 0.26f), std::abs(RoundedBox(p, {0, 0}, {0.78f, 0.38f}, 0.06f)) - 0.04f);
+             const float frame = std::abs(RoundedBox(p, {0, 0}, {0.78f, 0.38f}, 0.06f)) - 0.04f;
+             const float window = std::min(Circle(p, {0, 0}, 0.26f), frame);
              return Cut(note, window);
          }},
         {"Gem",

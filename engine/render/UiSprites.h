@@ -12,7 +12,7 @@
 //   "SunRays"          twelve soft rays from the centre, fading outwards
 //   "Glow"             a soft round glow, brightest in the middle
 //   icons: "Star", "Heart", "Coin", "Cash", "Gem", "Check", "Cross", "Plus", "Arrow", "Play", "Lock",
-//          "Backpack", "Shovel", "Hand", "Sparkle"
+//          "Backpack", "Shovel", "Hand", "Sparkle", and any added with GlyphAtlas::RegisterIcon
 #include <functional>
 #include <map>
 #include <optional>

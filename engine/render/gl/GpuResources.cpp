@@ -55,7 +55,7 @@ GLuint ShaderLibrary::Compile(GLenum stage, const std::string& file) const {
                                      "precision highp float;\nprecision highp int;\n"
                                      "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
                                    : "#version 330 core\n";
-    const std::string source = header + Load(file);
+    const std::string source = header + _defines + Load(file);
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -133,13 +133,14 @@ GpuMesh& MeshCache::Get(const MeshPtr& mesh) {
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
         glEnableVertexAttribArray(Attribute::Position);
-        glVertexAttribPointer(Attribute::Position, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
-        glEnableVertexAttribArray(Attribute::Normal);
-        glVertexAttribPointer(Attribute::Normal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, normal)));
-        glEnableVertexAttribArray(Attribute::Uv);
-        glVertexAttribPointer(Attribute::Uv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
-        glEnableVertexAttribArray(Attribute::Color);
-        glVertexAttribPointer(Attribute::Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+        auto attribute = [](GLuint location, GLint size, GLenum type, GLboolean normalised, size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, type, normalised, sizeof(Vertex), Offset(offset));
+        };
+        attribute(Attribute::Position, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, position));
+        attribute(Attribute::Normal, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, normal));
+        attribute(Attribute::Uv, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, uv));
+        attribute(Attribute::Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, color));
     } else {
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -171,7 +172,8 @@ GLuint MeshCache::OutlineVao(const MeshPtr& mesh) {
     glBindVertexArray(gpu.outlineVao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glEnableVertexAttribArray(Attribute::Position);
-    glVertexAttribPointer(Attribute::Position, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
+    glVertexAttribPointer(Attribute::Position, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          Offset(offsetof(Vertex, position)));
     glBindBuffer(GL_ARRAY_BUFFER, gpu.outlineNormals);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(normals.size() * sizeof(Vector3)), normals.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(Attribute::Normal);

@@ -32,7 +32,9 @@ public:
     void Set(const std::string& name, const Vector4& value) {
         glUniform4f(Location(name), value.x, value.y, value.z, value.w);
     }
-    void Set(const std::string& name, const Color& value) { glUniform4f(Location(name), value.r, value.g, value.b, value.a); }
+    void Set(const std::string& name, const Color& value) {
+        glUniform4f(Location(name), value.r, value.g, value.b, value.a);
+    }
     void Set(const std::string& name, const Matrix4& value);
 
     /// The frame and camera pass whose shared uniforms were last set on this program.
@@ -44,10 +46,12 @@ private:
 };
 
 /// Programs by name, from <directory>/<name>.vert and .frag, compiled on first use. A file may pull in
-/// another with a line `#include "File.glsl"`. The #version line is chosen for the context.
+/// another with a line `#include "File.glsl"`. The #version line is chosen for the context; `defines`
+/// (lines of #define) follow it in every stage.
 class ShaderLibrary {
 public:
-    ShaderLibrary(std::string directory, bool es) : _directory(std::move(directory)), _es(es) {}
+    ShaderLibrary(std::string directory, bool es, std::string defines = {})
+        : _directory(std::move(directory)), _es(es), _defines(std::move(defines)) {}
     /// Throws std::runtime_error naming the file on a missing file or a compile or link error.
     ShaderProgram& Get(const std::string& name);
     size_t CompiledCount() const { return _programs.size(); }
@@ -58,6 +62,7 @@ private:
 
     std::string _directory;
     bool _es;
+    std::string _defines;
     std::unordered_map<std::string, std::unique_ptr<ShaderProgram>> _programs;
 };
 
@@ -91,8 +96,8 @@ public:
     ~TextureCache();
     /// The texture of that name from the TextureLibrary; an empty or unknown name gives plain white.
     GLuint Get(const std::string& name);
-    GLuint Upload(const Texture& texture);
 
 private:
+    static GLuint Upload(const Texture& texture);
     std::unordered_map<std::string, GLuint> _textures;
 };

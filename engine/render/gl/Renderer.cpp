@@ -29,15 +29,14 @@ double Seconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-bool InMask(const Camera& camera, int layer) { return (camera.cullingMask & (1u << (layer & 31))) != 0; }
-
 }  // namespace
 
 Renderer::Renderer(Window& window, World& world, RendererOptions options)
     : _window(window),
       _world(world),
       _options(std::move(options)),
-      _shaders(_options.shaderDirectory.empty() ? SANDSCAN_SHADER_DIR : _options.shaderDirectory, window.IsEs()) {
+      _shaders(_options.shaderDirectory.empty() ? SANDSCAN_SHADER_DIR : _options.shaderDirectory, window.IsEs(),
+               _options.softShadows ? "#define SOFT_SHADOWS\n" : "") {
     glGenBuffers(1, &_instanceBuffer);
 
     // The sun's shadow map: a depth texture compared in the shader (sampler2DShadow), filtered for soft edges.
@@ -168,7 +167,10 @@ Matrix4 Renderer::FitShadow(const Camera& main) const {
     }
     if (points.empty()) points.assign(std::begin(corners), std::end(corners));  // the view misses the heights
 
-    const Quaternion sun = Math::LookRotation(light.direction, std::abs(light.direction.y) > 0.99f ? Math::Forward : Math::Up);
+    // The map's rows follow the camera's forward, so the view's trapezoid fills the square with little waste.
+    const Vector3 forward = main.transform().Forward();
+    const bool alongLight = std::abs(glm::dot(Math::Normalized(light.direction), forward)) > 0.99f;
+    const Quaternion sun = Math::LookRotation(light.direction, alongLight ? main.transform().Up() : forward);
     const Quaternion toSun = glm::conjugate(sun);
     Vector3 lo{1e30f}, hi{-1e30f};
     for (const Vector3& point : points) {
@@ -190,7 +192,7 @@ Matrix4 Renderer::FitShadow(const Camera& main) const {
 
 void Renderer::DrawShadows(const Camera& main, const std::vector<DrawSource>& sources) {
     _shadow.viewProjection = FitShadow(main);
-    _queue.BuildShadowCasters(_shadow.viewProjection, sources);
+    _queue.BuildShadowCasters(_shadow.viewProjection, sources, main.cullingMask);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadow.framebuffer);
     glViewport(0, 0, _options.shadowMapSize, _options.shadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -333,7 +335,8 @@ void Renderer::DrawCamera(const Camera& camera, const std::vector<DrawSource>& s
     _outlined.clear();
     for (const Outline* outline : Outline::All()) {
         for (MeshRenderer* renderer : outline->gameObject().GetComponentsInChildren<MeshRenderer>()) {
-            if (!renderer->Enabled() || !renderer->mesh || !InMask(camera, renderer->gameObject().Layer())) continue;
+            if (!renderer->Enabled() || !renderer->mesh) continue;
+            if (!LayerInMask(camera.cullingMask, renderer->gameObject().Layer())) continue;
             _outlined.push_back({renderer->mesh, outline->outlineColor, outline->outlineWidth,
                                  static_cast<uint32_t>(instances.size())});
             instances.push_back(renderer->transform().LocalToWorldMatrix());
@@ -352,7 +355,7 @@ void Renderer::DrawCamera(const Camera& camera, const std::vector<DrawSource>& s
 
     _worldText.Clear();
     for (const TextMesh* text : TextMesh::All()) {
-        if (InMask(camera, text->gameObject().Layer())) _worldText.AddWorldText(*text, camera);
+        if (LayerInMask(camera.cullingMask, text->gameObject().Layer())) _worldText.AddWorldText(*text, camera);
     }
     _ui->DrawWorld(_worldText, camera.ViewProjectionMatrix());
 
@@ -405,7 +408,8 @@ void Renderer::DrawOutlines(const Camera& camera) {
 
 void Renderer::DrawOverlay() {
     char line[160];
-    std::snprintf(line, sizeof line, "%.1f ms  %.0f fps  %d draw calls  %d triangles", _stats.frameTime * 1000.f,
+    std::snprintf(line, sizeof line, "%.1f ms (draw %.1f)  %.0f fps  %d draw calls  %d triangles",
+                  _stats.frameTime * 1000.f, _stats.renderTime * 1000.f,
                   _stats.frameTime > 0 ? 1.f / _stats.frameTime : 0.f, _stats.drawCalls, _stats.triangles);
     const float size = std::max(14.f, static_cast<float>(_window.Height()) * 0.022f);
     const Vector2 origin{size * 0.6f, static_cast<float>(_window.Height()) - size * 2.f};

@@ -21,6 +21,9 @@ struct RendererOptions {
     /// Where <name>.vert and <name>.frag are found; empty for the source tree's assets/shaders.
     std::string shaderDirectory;
     int shadowMapSize = 1024;
+    /// Smoother shadow edges (about three texels wide instead of one), at the price of a second shadow-map
+    /// comparison for every lit pixel: some 4 ms a frame on llvmpipe at 540 x 960.
+    bool softShadows = false;
 };
 
 struct RenderStats {
@@ -56,7 +59,6 @@ public:
     /// Counts a draw call for the stats; every draw of the renderer goes through it.
     void CountDraw(GLsizei indexCount, GLsizei instances);
     ShaderLibrary& Shaders() { return _shaders; }
-    TextureCache& Textures() { return _textures; }
 
 private:
     struct OutlinedMesh {

@@ -42,8 +42,6 @@ public:
     void SwapBuffers();
 
     bool QuitRequested() const { return _quitRequested; }
-    void RequestQuit() { _quitRequested = true; }
-    bool Paused() const { return _paused; }
     /// The drawable size in pixels.
     int Width() const { return _width; }
     int Height() const { return _height; }

@@ -44,7 +44,8 @@ TEST(MeshFactoryTest, ShapesAreWellFormedAndFaceOutwards) {
             const uint32_t ia = mesh.Indices()[i], ib = mesh.Indices()[i + 1], ic = mesh.Indices()[i + 2];
             ASSERT_LT(std::max({ia, ib, ic}), v.size());
             // Clockwise front faces: the stored normal is cross(b - a, c - a).
-            const Vector3 face = glm::normalize(glm::cross(v[ib].position - v[ia].position, v[ic].position - v[ia].position));
+            const Vector3 face =
+                glm::normalize(glm::cross(v[ib].position - v[ia].position, v[ic].position - v[ia].position));
             EXPECT_GT(glm::dot(face, v[ia].normal), 0.999f) << "triangle " << i / 3;
             if (shape.convex) {
                 const Vector3 centroid = (v[ia].position + v[ib].position + v[ic].position) / 3.f;
@@ -91,6 +92,13 @@ TEST(MeshFactoryTest, PlaneFollowsHeightFunction) {
     for (const Vertex& vertex : mesh.Vertices()) {
         EXPECT_NEAR(vertex.position.y, 0.1f * vertex.position.x + 0.2f * vertex.position.z, 1e-5f);
         EXPECT_GT(vertex.normal.y, 0.9f);
+    }
+}
+
+TEST(MeshFactoryTest, SmoothedSphereHasRadialNormals) {
+    const Mesh sphere = MeshFactory::Smoothed(MeshFactory::Sphere(2.f, 2));
+    for (const Vertex& vertex : sphere.Vertices()) {
+        EXPECT_GT(glm::dot(vertex.normal, glm::normalize(vertex.position)), 0.9999f);
     }
 }
 

@@ -74,7 +74,6 @@ TEST_F(RendererWindowTest, ObjectsAppearWhereTheCameraProjectsThemWithTheirSideA
     Add("Blue", box, MakeMaterial("Lit", Color{0.1f, 0.3f, 0.95f}), {-3, 1.5f, 2});
     test.Frame();
     const Texture frame = renderer->Capture();
-    renderer->Screenshot("/tmp/sandscan_boxes.png");
     ASSERT_EQ(frame.width, window->Width());
 
     // +x is on the right of a camera looking along +z.
@@ -117,6 +116,11 @@ TEST_F(RendererWindowTest, UserInterfaceDrawsShapesTextAndFills) {
     half->type = Image::Type::Filled;
     half->fillMethod = Image::FillMethod::Horizontal;
     half->fillAmount = 0.5f;
+    Image* quarter = addImage("Circle", {0, -500}, Color{0.1f, 0.2f, 0.9f});
+    quarter->type = Image::Type::Filled;
+    quarter->fillMethod = Image::FillMethod::Radial360;
+    quarter->fillAmount = 0.25f;
+    quarter->fillOrigin = 2;  // from the top, clockwise: the top-right quarter
     GameObject* label = test.Create("Label", &canvasObject->transform());
     auto* labelRect = label->AddComponent<RectTransform>();
     labelRect->sizeDelta = {900, 200};
@@ -127,7 +131,6 @@ TEST_F(RendererWindowTest, UserInterfaceDrawsShapesTextAndFills) {
     text->color = Color{0.05f, 0.05f, 0.3f};
     test.Frame();
     const Texture frame = renderer->Capture();
-    renderer->Screenshot("/tmp/sandscan_ui.png");
 
     auto screen = [&](Vector2 canvas) {
         // The canvas matches width: 1080 units across the window.
@@ -146,6 +149,9 @@ TEST_F(RendererWindowTest, UserInterfaceDrawsShapesTextAndFills) {
     EXPECT_GT(left.r, 0.8f);
     EXPECT_LT(left.g, 0.3f);
     EXPECT_GT(right.g, 0.5f);
+    EXPECT_GT(screen({60, -440}).b, 0.8f);
+    EXPECT_LT(screen({-60, -440}).b, 0.7f);
+    EXPECT_LT(screen({60, -560}).b, 0.7f);
     // The text leaves dark pixels in its box.
     int dark = 0;
     for (int x = -300; x <= 300; x += 4) {
@@ -208,7 +214,8 @@ void DrawEveryShader(bool es) {
         return object;
     };
     place(MeshFactory::Plane({20, 20}, 4, 4), MakeMaterial("Water", Color{0.2f, 0.5f, 0.8f}), {0, 0, 0});
-    place(MeshFactory::Ring(0.f, 0.5f), MakeMaterial("DetectorCone"), {0, 0.05f, 0})->transform().SetLocalScale(Vector3{6.f});
+    place(MeshFactory::Ring(0.f, 0.5f), MakeMaterial("DetectorCone"), {0, 0.05f, 0})
+        ->transform().SetLocalScale(Vector3{6.f});
     GameObject* gem = place(MeshFactory::Sphere(1.f, 1), MakeMaterial("Lit", Color{0.9f, 0.2f, 0.2f}), {2, 1, 0});
     gem->AddComponent<Outline>();
     MaterialPtr ring = MakeMaterial("Unlit", Color{1, 1, 1, 0.6f});
@@ -242,7 +249,6 @@ void DrawEveryShader(bool es) {
         if (c.r > 0.8f && c.g > 0.8f) ++bright;
     }
     EXPECT_GT(bright, 5);
-    renderer.Screenshot(es ? "/tmp/sandscan_render_es.png" : "/tmp/sandscan_render_core.png");
 }
 
 TEST(RendererContextTest, EveryShaderDrawsInOpenGlCore) {
@@ -267,12 +273,11 @@ TEST(RendererContextTest, MissingShaderFileIsAClearError) {
     TestWorld test;
     RendererOptions renderOptions;
     renderOptions.shaderDirectory = "/no/such/shaders";
-    Renderer& renderer = Renderer::Install(test.world(), window, renderOptions);
+    Renderer::Install(test.world(), window, renderOptions);
     test.Create("Camera")->AddComponent<Camera>();
     test.Create("Box")->AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshFactory::Box()), MakeMaterial("Lit"));
-    test.Frame();
     try {
-        renderer.RenderFrame();
+        test.Frame();  // the render stage draws the box and needs its shaders
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()).find("/no/such/shaders/"), std::string::npos) << error.what();

@@ -190,6 +190,13 @@ TEST(GlyphAtlasTest, GlyphsAndIconsAreRasterisedOnceIntoTheField) {
     EXPECT_GT(texel((heart->uvMin + heart->uvMax) * 0.5f), 128);
     EXPECT_LT(texel(heart->uvMin + Vector2{0.5f / GlyphAtlas::kSize}), 128);
     EXPECT_EQ(atlas.GetIcon("NoSuchIcon"), nullptr);
+
+    // A registered icon is a sprite images can name.
+    GlyphAtlas::RegisterIcon("Dot", [](Vector2 p) { return glm::length(p) - 0.5f; });
+    const auto dot = UiSprites::Find("Dot");
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(dot->shape, UiSprites::Shape::Field);
+    EXPECT_NE(atlas.GetIcon("Dot"), nullptr);
 }
 
 }  // namespace
