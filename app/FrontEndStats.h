@@ -1,5 +1,5 @@
 #pragma once
-// What the windowed front end measures about itself, for the state dump.
+// What the windowed front end measures about itself and its renderer, for the state dump.
 #include "engine/core/World.h"
 
 struct FrontEndStats : Subsystem {
@@ -8,4 +8,8 @@ struct FrontEndStats : Subsystem {
     /// Frames presented and their mean frame time, over the whole run.
     int framesPresented = 0;
     float meanFrameSeconds = 0;
+    /// The renderer's figures of the last frame: draw calls, triangles and its smoothed frame time.
+    int drawCalls = 0;
+    int triangles = 0;
+    float frameTime = 0;
 };

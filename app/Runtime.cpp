@@ -9,7 +9,7 @@
 #include "app/StateDump.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -79,7 +79,7 @@ Runtime::Runtime(const Options& options) : _options(options) {
         _script = std::make_unique<ScriptRunner>(std::move(*commands));
     }
 
-    if (options.headless) Screen::SetSize(options.width ? options.width : 1080, options.height ? options.height : 1920);
+    if (options.headless) ScreenSize::SetSize(options.width ? options.width : 1080, options.height ? options.height : 1920);
     Application::SetDevelopmentMode(options.dev);
     Random::InitState(options.seed.value_or(1));
     _world = std::make_unique<World>();

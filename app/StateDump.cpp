@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -31,8 +31,8 @@ DumpSection::DumpSection(const char* name, int order, DumpSectionWriter writer) 
 
 nlohmann::ordered_json DumpState(const World& world) {
     nlohmann::ordered_json dump;
-    dump["frame"] = Time::FrameCount();
-    dump["time"] = Time::Now();
+    dump["frame"] = Clock::FrameCount();
+    dump["time"] = Clock::Now();
     dump["scene"] = world.ActiveSceneName();
     for (const SectionEntry& section : Sections()) dump[section.name] = section.writer(world);
     return dump;

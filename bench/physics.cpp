@@ -60,11 +60,11 @@ struct Beach {
             volume->isTrigger = true;
             volume->radius = 0.5f + i;
         }
-        world.Step(Time::FixedDeltaTime());  // creation step and a first fixed step
+        world.Step(Clock::FixedDeltaTime());  // creation step and a first fixed step
     }
 
     void Steer() {
-        phase += kSpeed * Time::FixedDeltaTime() / kPathRadius;
+        phase += kSpeed * Clock::FixedDeltaTime() / kPathRadius;
         player->SetVelocity(Vector3{-std::sin(phase), 0, std::cos(phase)} * kSpeed);
     }
 };

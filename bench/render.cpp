@@ -12,7 +12,7 @@
 #include <sys/resource.h>
 
 #include "engine/core/Random.h"
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
@@ -21,7 +21,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/render/gl/Window.h"
+#include "engine/render/gl/GameWindow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -270,7 +270,7 @@ double ProcessCpuSeconds() {
 }
 
 struct Scene {
-    std::unique_ptr<Window> window;
+    std::unique_ptr<GameWindow> window;
     std::unique_ptr<World> world;
     Renderer* renderer = nullptr;
 
@@ -280,7 +280,7 @@ struct Scene {
         options.height = height;
         options.vsync = false;
         options.msaaSamples = samples;
-        window = std::make_unique<Window>(options);
+        window = std::make_unique<GameWindow>(options);
         world = std::make_unique<World>();
         renderer = &Renderer::Install(*world, *window);
         BuildBeach(*world);

@@ -11,9 +11,3 @@ if(SANDSCAN_SANITIZE)
   target_link_options(sandscan_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# sandscan_module(NAME DEPS...): a static library from every .cpp in the calling folder.
-function(sandscan_module name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
-  add_library(${name} STATIC ${sources})
-  target_link_libraries(${name} PUBLIC sandscan_options ${ARGN})
-endfunction()

@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libsdl2-dev libepoxy-dev libglm-dev libbox2d-dev
   nlohmann-json3-dev libsqlite3-dev libstb-dev fonts-dejavu-core
+  librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri xdotool imagemagick
 )

@@ -1,7 +1,6 @@
 #include "app/FrontEndStats.h"
 #include "app/StateDump.h"
 #include "engine/render/Camera.h"
-#include "engine/render/gl/Renderer.h"
 
 namespace {
 
@@ -24,12 +23,11 @@ const DumpSection view("view", 90, [](const World& world) -> nlohmann::ordered_j
 
 // Windowed runs only: draw calls, frame times and the start-up time.
 const DumpSection render("render", 91, [](const World& world) -> nlohmann::ordered_json {
-    const Renderer* renderer = world.GetSubsystem<Renderer>();
     const FrontEndStats* stats = world.GetSubsystem<FrontEndStats>();
-    if (!renderer || !stats) return nullptr;
-    return {{"drawCalls", renderer->Stats().drawCalls},
-            {"triangles", renderer->Stats().triangles},
-            {"frameTime", renderer->Stats().frameTime},
+    if (!stats) return nullptr;
+    return {{"drawCalls", stats->drawCalls},
+            {"triangles", stats->triangles},
+            {"frameTime", stats->frameTime},
             {"meanFrameTime", stats->meanFrameSeconds},
             {"framesPresented", stats->framesPresented},
             {"firstFrameSeconds", stats->firstFrameSeconds}};

@@ -144,11 +144,11 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& data) {
     root.Each("parameters", [&](const Field& field) {
         AnimatorParameter parameter;
         parameter.name = field["name"].String();
-        parameter.type = field["type"].Enum<AnimatorParameterType>({{"bool", AnimatorParameterType::Bool},
+        parameter.type = field["type"].Enum<AnimatorParameterType>({{"bool", AnimatorParameterType::Boolean},
                                                                     {"trigger", AnimatorParameterType::Trigger},
                                                                     {"float", AnimatorParameterType::Float}});
         if (field.Has("default")) {
-            parameter.defaultValue = parameter.type == AnimatorParameterType::Bool
+            parameter.defaultValue = parameter.type == AnimatorParameterType::Boolean
                                          ? static_cast<float>(field["default"].Bool())
                                          : field["default"].Float();
         }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 
 namespace {
 
@@ -39,11 +39,11 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (const int index = Parameter(name, AnimatorParameterType::Bool); index >= 0) _values[index] = value ? 1.f : 0.f;
+    if (const int index = Parameter(name, AnimatorParameterType::Boolean); index >= 0) _values[index] = value ? 1.f : 0.f;
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    int index = Parameter(name, AnimatorParameterType::Bool);
+    int index = Parameter(name, AnimatorParameterType::Boolean);
     if (index < 0) index = Parameter(name, AnimatorParameterType::Trigger);
     return index >= 0 && _values[index] != 0;
 }
@@ -95,7 +95,7 @@ void Animator::Enter(int state, float duration) {
 
 // ---------------------------------------------------------------- the frame step
 
-void Animator::LateUpdate() { Step(Time::DeltaTime()); }
+void Animator::LateUpdate() { Step(Clock::DeltaTime()); }
 
 void Animator::Step(float deltaTime) {
     if (_current.state < 0) return;

@@ -11,7 +11,7 @@ std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     switch (mode) {
         case AnimatorConditionMode::If: return type != AnimatorParameterType::Float;
-        case AnimatorConditionMode::IfNot: return type == AnimatorParameterType::Bool;
+        case AnimatorConditionMode::IfNot: return type == AnimatorParameterType::Boolean;
         case AnimatorConditionMode::Greater:
         case AnimatorConditionMode::Less: return type == AnimatorParameterType::Float;
     }

@@ -11,11 +11,11 @@
 
 #include "engine/anim/AnimationClip.h"
 
-enum class AnimatorParameterType { Bool, Trigger, Float };
+enum class AnimatorParameterType { Boolean, Trigger, Float };
 
 struct AnimatorParameter {
     std::string name;
-    AnimatorParameterType type = AnimatorParameterType::Bool;
+    AnimatorParameterType type = AnimatorParameterType::Boolean;
     float defaultValue = 0;  // a bool is 0 or 1; a trigger always starts unset
 };
 

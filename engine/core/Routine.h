@@ -9,12 +9,12 @@
 
 using RoutineId = uint64_t;
 
-enum class WaitKind { None, NextFrame, ScaledSeconds, RealtimeSeconds };
+enum class WaitKind { NoWait, NextFrame, ScaledSeconds, RealtimeSeconds };
 
 class Routine {
 public:
     struct promise_type {
-        WaitKind wait = WaitKind::None;
+        WaitKind wait = WaitKind::NoWait;
         float resumeAt = 0;  // seconds on the clock the wait uses
         int waitFrame = 0;   // frame in which the wait began
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Template.h"
+
 namespace {
 World* g_current = nullptr;
 constexpr int kPersistentSceneId = 0;
@@ -48,7 +50,7 @@ GameObject* World::Instantiate(const Template& source, const Vector3& position, 
     root->transform().SetPosition(position);
     root->transform().SetRotation(rotation);
     ++_buildDepth;
-    if (source.build) source.build(*root, source.data);
+    if (source.build) source.build(*root, source.Data());
     --_buildDepth;
     if (parent) root->transform().SetParent(parent, true);
     RunPendingCreation();
@@ -58,7 +60,7 @@ GameObject* World::Instantiate(const Template& source, const Vector3& position, 
 GameObject* World::Instantiate(const Template& source, Transform* parent) {
     GameObject* root = CreateObject(source.name + "(Clone)");
     ++_buildDepth;
-    if (source.build) source.build(*root, source.data);
+    if (source.build) source.build(*root, source.Data());
     --_buildDepth;
     if (parent) root->transform().SetParent(parent, false);
     RunPendingCreation();

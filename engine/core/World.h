@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Template.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
+
+struct Template;
 
 /// Builds the objects of a scene into the world.
 using SceneBuilder = std::function<void(World&)>;

@@ -44,7 +44,7 @@ public:
     /// The current world's physics, or nullptr.
     static PhysicsWorld* Get();
 
-    /// One fixed step of Time::FixedDeltaTime(), then the trigger callbacks.
+    /// One fixed step of Clock::FixedDeltaTime(), then the trigger callbacks.
     void FixedStep();
 
     // Ray casts treat colliders as upright prisms over their ground shapes: the ray is tested in the ground plane
@@ -89,7 +89,6 @@ private:
     void ApplyMass(Rigidbody& body);
     void Resolve(Collider& collider);
     void Sync(Collider& collider);
-    void RebuildFixture(Collider& collider);
     void DestroyFixture(Collider& collider);
     void FindNewPairs();
     void UpdatePairs();

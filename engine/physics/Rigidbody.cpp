@@ -42,7 +42,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     // Without a Box2D body yet, a force counts as one fixed step of it.
     const float scale = mode == ForceMode::VelocityChange ? 1.f
                         : mode == ForceMode::Impulse      ? 1.f / EffectiveMass()
-                                                          : Time::FixedDeltaTime() / EffectiveMass();
+                                                          : Clock::FixedDeltaTime() / EffectiveMass();
     SetVelocity(Velocity() + FromPlane(scale * planar));
 }
 

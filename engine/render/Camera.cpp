@@ -6,22 +6,22 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 
 namespace {
 
 /// Camera-space direction (not normalised) through a screen pixel, with z = 1.
 Vector3 ViewDirection(const Camera& camera, const Vector2& screen) {
     const float tanHalf = std::tan(camera.fieldOfView * 0.5f * Math::Deg2Rad);
-    const float ndcX = screen.x / static_cast<float>(std::max(Screen::Width(), 1)) * 2.f - 1.f;
-    const float ndcY = screen.y / static_cast<float>(std::max(Screen::Height(), 1)) * 2.f - 1.f;
+    const float ndcX = screen.x / static_cast<float>(std::max(ScreenSize::Width(), 1)) * 2.f - 1.f;
+    const float ndcY = screen.y / static_cast<float>(std::max(ScreenSize::Height(), 1)) * 2.f - 1.f;
     return {ndcX * tanHalf * Camera::Aspect(), ndcY * tanHalf, 1.f};
 }
 
 }  // namespace
 
 float Camera::Aspect() {
-    return Screen::Height() > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height()) : 1.f;
+    return ScreenSize::Height() > 0 ? static_cast<float>(ScreenSize::Width()) / static_cast<float>(ScreenSize::Height()) : 1.f;
 }
 
 Matrix4 Camera::ViewMatrix() const {
@@ -35,7 +35,7 @@ Matrix4 Camera::ProjectionMatrix() const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     const Vector3 viewport = WorldToViewportPoint(world);
-    return {viewport.x * static_cast<float>(Screen::Width()), viewport.y * static_cast<float>(Screen::Height()),
+    return {viewport.x * static_cast<float>(ScreenSize::Width()), viewport.y * static_cast<float>(ScreenSize::Height()),
             viewport.z};
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 
 void TrailRenderer::Clear() {
     _points.clear();
@@ -19,7 +19,7 @@ void TrailRenderer::OnEnable() { _enabled.push_back(this); }
 void TrailRenderer::OnDisable() { std::erase(_enabled, this); }
 
 void TrailRenderer::LateUpdate() {
-    const float now = Time::Now();
+    const float now = Clock::Now();
     while (!_points.empty() && now - _points.back().time > time) _points.pop_back();
     const Vector3 position = transform().Position();
     if (emitting && (_points.empty() || Math::Distance(position, _points.front().position) >= minVertexDistance)) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/render/Camera.h"
 
 void VirtualCamera::UpdatePose(float deltaTime) {
@@ -59,7 +59,7 @@ void CameraBrain::Apply(const Pose& pose) {
 }
 
 void CameraBrain::LateUpdate() {
-    const float deltaTime = Time::DeltaTime();
+    const float deltaTime = Clock::DeltaTime();
     for (VirtualCamera* camera : VirtualCamera::All()) camera->UpdatePose(deltaTime);
 
     VirtualCamera* best = HighestPriority();

@@ -35,6 +35,14 @@ Tweener To(Getter<T> getter, Setter<T> setter, const T& end, float duration);
 /// The same, killed when `owner` is destroyed and found by KillTarget(key).
 template <class T>
 Tweener To(const Lifetime* owner, const void* key, Getter<T> getter, Setter<T> setter, const T& end, float duration);
+/// A float member of `owner`, e.g. an image's fill amount or a camera's field of view; killed with `owner`.
+template <class T>
+Tweener Field(T& owner, const void* key, float T::*field, float end, float duration) {
+    T* target = &owner;
+    return To<float>(
+        &owner, key, [target, field] { return target->*field; }, [target, field](float v) { target->*field = v; },
+        end, duration);
+}
 
 // Position, world and local, whole or one axis.
 Tweener Move(Transform& target, const Vector3& end, float duration);

@@ -204,8 +204,8 @@ void TweenManager::Apply(Record& record, float time, bool atEnd) {
 
 void TweenManager::Update() {
     ++_pass;
-    const float scaled = Time::DeltaTime();
-    const float unscaled = Time::UnscaledDeltaTime();
+    const float scaled = Clock::DeltaTime();
+    const float unscaled = Clock::UnscaledDeltaTime();
     for (uint32_t slot = 0; slot < _records.size(); ++slot) {
         Record& record = _records[slot];
         if (record.id == 0) continue;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 
@@ -25,7 +25,7 @@ void CollectGraphics(const Transform& node, std::vector<Graphic*>& out) {
 }  // namespace
 
 float Canvas::ScaleFactor() const {
-    return ScaleFactorFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())},
+    return ScaleFactorFor({static_cast<float>(ScreenSize::Width()), static_cast<float>(ScreenSize::Height())},
                           referenceResolution, matchWidthOrHeight);
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/ui/Canvas.h"
 
 namespace {
@@ -37,8 +37,6 @@ bool ToLocal(const glm::mat3& toScreen, Vector2 screenPoint, Vector2& local) {
     local = Apply(glm::inverse(toScreen), screenPoint);
     return true;
 }
-
-Vector2 ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
 
 }  // namespace
 
@@ -86,7 +84,7 @@ Rect RectTransform::ScreenRect() const {
 
 RectTransform::Layout RectTransform::ParentLayout() const {
     if (const RectTransform* parent = ParentRect()) return parent->ComputeLayout();
-    return {{0.f, 0.f, ScreenSize().x, ScreenSize().y}, glm::mat3(1.f)};
+    return {{0.f, 0.f, ScreenSize::Extent().x, ScreenSize::Extent().y}, glm::mat3(1.f)};
 }
 
 RectTransform::Layout RectTransform::ComputeLayout() const {
@@ -94,9 +92,9 @@ RectTransform::Layout RectTransform::ComputeLayout() const {
         // The top rectangle covers the screen; a canvas scales it to canvas units.
         const Canvas* canvas = gameObject().GetComponent<Canvas>();
         const float scale = canvas ? canvas->ScaleFactor() : 1.f;
-        const Vector2 size = ScreenSize() / scale;
+        const Vector2 size = ScreenSize::Extent() / scale;
         return {{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y},
-                Translation(pivot * ScreenSize()) * Scale(Vector2(scale))};
+                Translation(pivot * ScreenSize::Extent()) * Scale(Vector2(scale))};
     }
     const Layout parent = ParentLayout();
     const Vector2 anchorLow = parent.rect.Min() + anchorMin * parent.rect.Size();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Singleton.h"
-#include "engine/tween/TargetTweens.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

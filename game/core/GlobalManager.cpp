@@ -1,7 +1,7 @@
 #include "game/core/GlobalManager.h"
 
 #include "engine/core/Singleton.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tween.h"
@@ -16,7 +16,6 @@ constexpr const char* kTutorial = "Tutorial";
 }  // namespace
 
 void GlobalManager::Awake() {
-    Time::SetTargetFrameRate(60);
     if (Singleton<GlobalManager>::Claim(_instance, *this)) World::Current().DontDestroyOnLoad(&gameObject());
     VenmarroSDK::Venmarro::OnInitialized = [this] { Init(); };
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 
@@ -48,7 +48,7 @@ void TargetPointer::PutAway() {
 
 void TargetPointer::Update() {
     if (!arrowMesh) return;
-    const float dt = Time::DeltaTime();
+    const float dt = Clock::DeltaTime();
     const float yaw = arrowMesh->LocalEulerAngles().y;
     arrowMesh->SetLocalEulerAngles({kArrowPitch, yaw + kSpinSpeed * dt, 0.f});
     _time += dt * SinSpeed;

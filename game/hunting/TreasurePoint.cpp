@@ -1,7 +1,7 @@
 #include "game/hunting/TreasurePoint.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GlobalManager.h"
 #include "game/hunting/DiggingHandler.h"
@@ -38,7 +38,7 @@ void TreasurePoint::OnDestroy() {
     if (TreasureManager* manager = TreasureManager::Instance()) std::erase(manager->PointsList, this);
 }
 
-void TreasurePoint::Update() { _inRangeTimer -= Time::DeltaTime(); }
+void TreasurePoint::Update() { _inRangeTimer -= Clock::DeltaTime(); }
 
 void TreasurePoint::OnCaught() {
     _inRangeTimer = 1.f;

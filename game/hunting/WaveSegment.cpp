@@ -1,7 +1,7 @@
 #include "game/hunting/WaveSegment.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/TargetTweens.h"
+#include "engine/render/RenderTweens.h"
 #include "engine/tween/Tween.h"
 
 void WaveSegment::InitSegment() {

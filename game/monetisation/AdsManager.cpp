@@ -5,7 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
 
@@ -27,7 +27,7 @@ void AdsManager::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void AdsManager::Update() { _timer += Time::DeltaTime(); }
+void AdsManager::Update() { _timer += Clock::DeltaTime(); }
 
 void AdsManager::ShowInterstitialAd() {
     if (!IsCanShowInterstitial()) return;

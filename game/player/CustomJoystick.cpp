@@ -1,7 +1,7 @@
 #include "game/player/CustomJoystick.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
@@ -59,7 +59,7 @@ void CustomJoystick::Update() {
         _touchPosition = Vector3{pointer, 0.f};
         AnchorBase();
     }
-    const float pixelsToReference = kReferenceWidth / static_cast<float>(Screen::Width());
+    const float pixelsToReference = kReferenceWidth / static_cast<float>(ScreenSize::Width());
     _directionInPixels = Vector3{pointer, 0.f} - _touchPosition;
     _direction = _directionInPixels * pixelsToReference;
     _directionMagnitude = Math::Magnitude(_direction);

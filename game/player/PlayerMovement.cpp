@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -85,7 +85,7 @@ void PlayerMovement::Movement() {
 }
 
 void PlayerMovement::ApplyImpulse(const Vector3& input) {
-    if (_rb) _rb->AddForce(SteeringRotation() * (input * speed * Time::DeltaTime()), ForceMode::Impulse);
+    if (_rb) _rb->AddForce(SteeringRotation() * (input * speed * Clock::DeltaTime()), ForceMode::Impulse);
 }
 
 void PlayerMovement::TurnBody(const Vector3& direction) {
@@ -93,7 +93,7 @@ void PlayerMovement::TurnBody(const Vector3& direction) {
     Transform& model = body->transform();
     const Vector3 ahead = SteeringRotation() * Math::Normalized(Vector3{direction.x, 0.f, direction.z});
     const Quaternion target = Math::LookRotation(ahead, Math::Up);
-    model.SetRotation(Math::Slerp(model.Rotation(), target, Time::DeltaTime() * rotationSpeed));
+    model.SetRotation(Math::Slerp(model.Rotation(), target, Clock::DeltaTime() * rotationSpeed));
 }
 
 void PlayerMovement::Push(const Vector3& areaPosition) {

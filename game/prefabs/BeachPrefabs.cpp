@@ -521,7 +521,7 @@ void BuildGroup(GameObject& root, const Json& data) {
         t.SetLocalScale(Vec3(item, "scale", Vector3{1.f}));
         try {
             const Template made = TemplateRegistry::Make(name, builder, merged);
-            made.build(*child, made.data);
+            made.build(*child, made.Data());
         } catch (const AssetError& e) {
             throw AssetError("item '" + name + "': " + e.what());
         }

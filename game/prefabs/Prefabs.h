@@ -7,8 +7,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/storage/Resources.h"
-#include "game/scenes/SceneData.h"
-#include "game/scenes/SceneFile.h"
+#include "engine/scene/SceneData.h"
+#include "engine/scene/SceneFile.h"
 
 /// "Player", "FollowCamera", "MainCamera", "TriggerVolume".
 void RegisterPlayerPrefabs();

@@ -13,7 +13,7 @@
 #include "game/building/Bungalow.h"
 #include "game/core/Settings.h"
 #include "game/hunting/PlayerUIController.h"
-#include "game/hunting/RadialImageMesh.h"
+#include "engine/render/RadialImageMesh.h"
 #include "game/hunting/RangeDetector.h"
 #include "game/hunting/TargetPointer.h"
 #include "game/hunting/TreasureDetector.h"

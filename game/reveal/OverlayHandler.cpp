@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Singleton.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Services.h"
@@ -121,7 +121,7 @@ void OverlayHandler::ActivateOverlay() {
 
 void OverlayHandler::Update() {
     if (!_isOverlayActive) return;
-    const float dt = Time::DeltaTime();
+    const float dt = Clock::DeltaTime();
     if (panel) panel->color = Math::Lerp(panel->color, _baseOverlayColor, kBackdropFadeRate * dt);
     if (clockwiseSun) clockwiseSun->transform().Rotate({0.f, 0.f, kSunDegreesPerSecond * dt});
     if (counterClockwiseSun) counterClockwiseSun->transform().Rotate({0.f, 0.f, -kSunDegreesPerSecond * dt});

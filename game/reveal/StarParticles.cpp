@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -47,7 +47,7 @@ void StarParticles::Stop() {
 
 void StarParticles::Update() {
     if (!_playing) return;
-    _time += Time::DeltaTime();
+    _time += Clock::DeltaTime();
     for (int i = 0; i < static_cast<int>(stars.size()); ++i) {
         if (Image* star = stars[static_cast<size_t>(i)].Get()) Place(*star, i);
     }

@@ -5,7 +5,7 @@
 #include "game/core/GlobalManager.h"
 #include "game/monetisation/Venmarro.h"
 #include "game/prefabs/Prefabs.h"
-#include "game/scenes/SceneFile.h"
+#include "engine/scene/SceneFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/ui/ButtonAnimator.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/tween/TargetTweens.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "game/hunting/TreasureDetector.h"

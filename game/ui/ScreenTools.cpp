@@ -1,6 +1,6 @@
 #include "game/ui/ScreenTools.h"
 
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -8,8 +8,6 @@
 namespace {
 
 constexpr float kPushOutFactor = 1.01f;
-
-Vector2 ScreenSize() { return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())}; }
 
 }  // namespace
 
@@ -24,14 +22,14 @@ Vector2 ScreenTools::WorldToCanvasPosition(const Camera& cam, const Vector3& wor
 Vector3 ScreenTools::CanvasToWorldPosition(const Camera& cam, const Vector2& canvasPosition,
                                            const RectTransform& canvasRectTransform, float distanceFromCamera) {
     const Vector2 size = canvasRectTransform.Size();
-    const Vector2 screen = ScreenSize();
+    const Vector2 screen = ScreenSize::Extent();
     const Vector3 screenPoint{(canvasPosition.x + size.x * 0.5f) / size.x * screen.x,
                               (canvasPosition.y + size.y * 0.5f) / size.y * screen.y, distanceFromCamera};
     return cam.ScreenToWorldPoint(screenPoint);
 }
 
 Vector2 ScreenTools::AdaptedScreenSize(const Vector2& designedSize) {
-    const Vector2 screen = ScreenSize();
+    const Vector2 screen = ScreenSize::Extent();
     return {designedSize.x, designedSize.x / screen.x * screen.y};
 }
 

@@ -13,14 +13,14 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/gl/UiRenderer.h"
-#include "engine/render/gl/Window.h"
+#include "engine/render/gl/GameWindow.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -31,7 +31,7 @@ double Seconds() {
 
 }  // namespace
 
-Renderer::Renderer(Window& window, World& world, RendererOptions options)
+Renderer::Renderer(GameWindow& window, World& world, RendererOptions options)
     : _window(window),
       _world(world),
       _options(std::move(options)),
@@ -79,7 +79,7 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &_shadow.depth);
 }
 
-Renderer& Renderer::Install(World& world, Window& window, RendererOptions options) {
+Renderer& Renderer::Install(World& world, GameWindow& window, RendererOptions options) {
     if (Renderer* existing = world.GetSubsystem<Renderer>()) return *existing;
     Renderer& renderer = world.AddSubsystem<Renderer>(window, world, std::move(options));
     world.AddHook(FrameStage::Render, [&renderer] { renderer.RenderAndPresent(); });
@@ -245,7 +245,7 @@ ShaderProgram& Renderer::BindProgram(const std::string& name, const Camera& came
     const float shadowTexel = 1.f / static_cast<float>(_options.shadowMapSize);
     program.Set("u_ViewProjection", camera.ViewProjectionMatrix());
     program.Set("u_CameraPosition", camera.transform().Position());
-    program.Set("u_Time", Time::Now());
+    program.Set("u_Time", Clock::Now());
     program.Set("u_LightDirection", Math::Normalized(light.direction));
     program.Set("u_LightColor", Vector3{light.color.r, light.color.g, light.color.b} * light.intensity);
     program.Set("u_AmbientSky", Vector3{light.ambientSky.r, light.ambientSky.g, light.ambientSky.b});

@@ -15,7 +15,7 @@
 
 class Camera;
 class UiRenderer;
-class Window;
+class GameWindow;
 
 struct RendererOptions {
     /// Where <name>.vert and <name>.frag are found; empty for the source tree's assets/shaders.
@@ -37,11 +37,11 @@ struct RenderStats {
 
 class Renderer : public Subsystem {
 public:
-    Renderer(Window& window, World& world, RendererOptions options);
+    Renderer(GameWindow& window, World& world, RendererOptions options);
     ~Renderer() override;
 
     /// Adds the renderer to the world: the render stage draws the frame and presents it. F3 toggles the overlay.
-    static Renderer& Install(World& world, Window& window, RendererOptions options = {});
+    static Renderer& Install(World& world, GameWindow& window, RendererOptions options = {});
 
     /// Draws the frame into the back buffer (not presented).
     void RenderFrame();
@@ -83,7 +83,7 @@ private:
     void DrawOverlay();
     Matrix4 FitShadow(const Camera& main) const;
 
-    Window& _window;
+    GameWindow& _window;
     World& _world;
     RendererOptions _options;
     size_t _listener = 0;

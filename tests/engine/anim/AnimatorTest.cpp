@@ -14,7 +14,7 @@ namespace {
 class EventLog : public Component, public IAnimationEventReceiver {
 public:
     bool OnAnimationEvent(const std::string& function) override {
-        frames[function].push_back(Time::FrameCount());
+        frames[function].push_back(Clock::FrameCount());
         return true;
     }
     std::map<std::string, std::vector<int>> frames;
@@ -53,7 +53,7 @@ protected:
 
 TEST_F(AnimatorTest, BoolParameterSwitchesIdleAndWalk) {
     auto controller = std::make_shared<AnimatorController>();
-    controller->AddParameter({"IsRunning", AnimatorParameterType::Bool});
+    controller->AddParameter({"IsRunning", AnimatorParameterType::Boolean});
     controller->AddState({"Idle", Clip("Idle", 1, true)});
     controller->AddState({"Walk", Clip("Walk", 1, true, {Hold("Body", TrackProperty::Position, {0, 0.2f, 0})})});
     controller->AddTransition({.from = "Idle", .to = "Walk", .conditions = {{"IsRunning"}}});
@@ -121,7 +121,7 @@ TEST_F(AnimatorTest, DigTriggerPlaysOnceAndItsEndEventFiresOnce) {
     animator.SetTrigger("Digging");
     EXPECT_TRUE(animator.GetBool("Digging"));
     test.Frame();
-    const int digStart = Time::FrameCount();
+    const int digStart = Clock::FrameCount();
     EXPECT_EQ(animator.CurrentStateName(), "Dig");
     EXPECT_FALSE(animator.GetBool("Digging")) << "the transition consumes its trigger";
 
@@ -129,8 +129,8 @@ TEST_F(AnimatorTest, DigTriggerPlaysOnceAndItsEndEventFiresOnce) {
     EXPECT_NEAR(DegreesBetween(arm->transform().LocalRotation(), {-60, 0, 0}), 0, 0.01f);
 
     // 1.5 s at 1/60 s: the 90th frame after entering reaches the end.
-    while (animator.CurrentStateName() == "Dig" && Time::FrameCount() < digStart + 200) test.Frame();
-    EXPECT_EQ(Time::FrameCount(), digStart + 90);
+    while (animator.CurrentStateName() == "Dig" && Clock::FrameCount() < digStart + 200) test.Frame();
+    EXPECT_EQ(Clock::FrameCount(), digStart + 90);
     EXPECT_EQ(log->frames["FinishDigging"], std::vector<int>{digStart + 90});
 
     test.Frames(120);
@@ -193,7 +193,7 @@ TEST_F(AnimatorTest, EventWithoutReceiverIsReported) {
 
 TEST_F(AnimatorTest, CrossFadeBlendsFromTheRestPose) {
     auto controller = std::make_shared<AnimatorController>();
-    controller->AddParameter({"Wave", AnimatorParameterType::Bool});
+    controller->AddParameter({"Wave", AnimatorParameterType::Boolean});
     controller->AddState({"Idle", Clip("Idle", 1, true)});
     controller->AddState({"Wave", Clip("Wave", 1, true, {Hold("Body/ArmLeft", TrackProperty::Rotation, {0, 0, 90})})});
     controller->AddTransition({.from = "Idle", .to = "Wave", .conditions = {{"Wave"}}, .duration = 0.5f});

@@ -5,6 +5,9 @@
 
 #include "engine/core/Notification.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/Template.h"
+
+#include <nlohmann/json.hpp>
 #include "support/TestWorld.h"
 
 namespace {
@@ -75,16 +78,16 @@ public:
     Routine EveryTenthOfASecond() {
         for (;;) {
             co_await WaitSeconds(0.1f);
-            frames.push_back(Time::FrameCount());
+            frames.push_back(Clock::FrameCount());
         }
     }
     Routine OneFrameLater() {
         co_await NextFrame();
-        frames.push_back(Time::FrameCount());
+        frames.push_back(Clock::FrameCount());
     }
     Routine Realtime(float seconds) {
         co_await WaitSecondsRealtime(seconds);
-        frames.push_back(Time::FrameCount());
+        frames.push_back(Clock::FrameCount());
     }
 };
 
@@ -175,11 +178,11 @@ TEST_F(WorldTest, RealtimeWaitIgnoresTimeScale) {
     GameObject* object = test.Create();
     auto* ticker = object->AddComponent<Ticker>();
     test.Frame();
-    Time::SetTimeScale(0);
+    Clock::SetTimeScale(0);
     ticker->StartCoroutine(ticker->Realtime(0.05f));
     test.Frames(3);
     EXPECT_EQ(ticker->frames, (std::vector<int>{4}));
-    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.f);
+    EXPECT_FLOAT_EQ(Clock::DeltaTime(), 0.f);
 }
 
 TEST_F(WorldTest, NotificationChangesDuringARaiseApplyFromTheNextRaise) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/render/Camera.h"
 #include "support/TestWorld.h"
 
@@ -11,13 +11,13 @@ namespace {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::SetSize(540, 960);
+        ScreenSize::SetSize(540, 960);
         object = test.Create("Camera");
         camera = object->AddComponent<Camera>();
         camera->fieldOfView = 60.f;
         test.Frame();
     }
-    void TearDown() override { Screen::SetSize(1080, 1920); }
+    void TearDown() override { ScreenSize::SetSize(1080, 1920); }
 
     TestWorld test;
     GameObject* object = nullptr;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
@@ -110,14 +110,14 @@ TEST_F(RenderQueueTest, ShadowCastersGroupByMeshAcrossMaterialsAndSkipSeeThrough
 }
 
 TEST(FrustumTest, BoxesOutsideAnyPlaneAreCulled) {
-    Screen::SetSize(1000, 1000);
+    ScreenSize::SetSize(1000, 1000);
     const Frustum frustum(glm::perspectiveLH_NO(90.f * Math::Deg2Rad, 1.f, 1.f, 100.f));
     EXPECT_TRUE(frustum.Intersects({{-1, -1, 10}, {1, 1, 12}}));
     EXPECT_TRUE(frustum.Intersects({{9, -1, 10}, {11, 1, 12}}));     // straddles the right plane
     EXPECT_FALSE(frustum.Intersects({{13, -1, 10}, {15, 1, 12}}));   // right of it
     EXPECT_FALSE(frustum.Intersects({{-1, -1, -5}, {1, 1, -2}}));    // behind
     EXPECT_FALSE(frustum.Intersects({{-1, -1, 101}, {1, 1, 103}}));  // beyond the far plane
-    Screen::SetSize(1080, 1920);
+    ScreenSize::SetSize(1080, 1920);
 }
 
 }  // namespace

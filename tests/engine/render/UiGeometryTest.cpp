@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/GlyphAtlas.h"
@@ -19,7 +19,7 @@ namespace {
 class UiGeometryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Screen::SetSize(1080, 1920);
+        ScreenSize::SetSize(1080, 1920);
         canvas = test.Create("Canvas");
         canvas->AddComponent<RectTransform>();
         canvas->AddComponent<Canvas>();

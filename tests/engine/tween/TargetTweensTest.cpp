@@ -2,7 +2,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
-#include "engine/tween/TargetTweens.h"
+#include "engine/render/RenderTweens.h"
+#include "engine/ui/UiTweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "TweenFixture.h"

@@ -218,11 +218,11 @@ TEST_F(TweenTest, DelayedCallsFollowTheTimeScaleUnlessUnscaled) {
     bool unscaledFired = false;
     Tween::Delay(0.5f, [&] { scaledFired = true; });
     Tween::Delay(0.5f, [&] { unscaledFired = true; }).SetUnscaled();
-    Time::SetTimeScale(0.f);
+    Clock::SetTimeScale(0.f);
     test.Seconds(1.f);
     EXPECT_FALSE(scaledFired);
     EXPECT_TRUE(unscaledFired);
-    Time::SetTimeScale(1.f);
+    Clock::SetTimeScale(1.f);
     test.Seconds(0.5f);
     EXPECT_TRUE(scaledFired);
 }

@@ -31,7 +31,7 @@ TEST_F(CanvasTest, ScaleMatchesWidthHeightOrBetween) {
     };
     Canvas* canvas = AddCanvas("Canvas");
     for (const Case& c : cases) {
-        Screen::SetSize(c.width, c.height);
+        ScreenSize::SetSize(c.width, c.height);
         canvas->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.width << "x" << c.height << " match " << c.match;
         // The canvas covers the screen in canvas units.
@@ -42,7 +42,7 @@ TEST_F(CanvasTest, ScaleMatchesWidthHeightOrBetween) {
 
 // A bottom bar stretched across a half-size screen, and a scaled badge in its top-right corner.
 TEST_F(RectTransformTest, ChildRectsFollowAnchorsPivotAndParentChain) {
-    Screen::SetSize(540, 960);  // canvas scale 0.5: the canvas is 1080 x 1920 units
+    ScreenSize::SetSize(540, 960);  // canvas scale 0.5: the canvas is 1080 x 1920 units
     Canvas* canvas = AddCanvas("Canvas");
     RectTransform* bar = AddRect("Bar", canvas, {0, 100}, {-80, 200});
     bar->anchorMin = {0, 0};
@@ -64,7 +64,7 @@ TEST_F(RectTransformTest, ChildRectsFollowAnchorsPivotAndParentChain) {
 }
 
 TEST_F(RectTransformTest, ScreenAndLocalPointsRoundTripThroughATurnedScaledRect) {
-    Screen::SetSize(540, 960);
+    ScreenSize::SetSize(540, 960);
     Canvas* canvas = AddCanvas("Canvas");
     RectTransform* panel = AddRect("Panel", canvas, {100, -200}, {300, 100});
     panel->pivot = {0, 0};

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TestWorld.h"
 
 class EngineUiFixture : public ::testing::Test {
 protected:
-    ~EngineUiFixture() override { Screen::SetSize(_savedWidth, _savedHeight); }
+    ~EngineUiFixture() override { ScreenSize::SetSize(_savedWidth, _savedHeight); }
 
     Canvas* AddCanvas(const std::string& name, int sortOrder = 0) {
         GameObject* object = test.Create(name);
@@ -33,6 +33,6 @@ protected:
     TestWorld test;
 
 private:
-    int _savedWidth = Screen::Width();
-    int _savedHeight = Screen::Height();
+    int _savedWidth = ScreenSize::Width();
+    int _savedHeight = ScreenSize::Height();
 };

@@ -222,7 +222,7 @@ TEST(BeachPrefabsTest, MalformedSceneryNamesTheField) {
         TestWorld test;
         GameObject* root = test.Create("Scenery");
         const Template made = TemplateRegistry::Make("Scenery", c.builder, c.data);
-        const std::string message = AssetErrorOf([&] { made.build(*root, made.data); });
+        const std::string message = AssetErrorOf([&] { made.build(*root, made.Data()); });
         EXPECT_NE(message.find(c.message), std::string::npos) << c.data.dump() << ": " << message;
     }
 }

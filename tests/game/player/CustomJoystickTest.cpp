@@ -23,7 +23,7 @@ protected:
     /// A fresh canvas with a joystick on a screen `screenWidth` pixels wide.
     void Build(int screenWidth, TouchPointMode mode = TouchPointMode::Static) {
         if (canvas) test.world().Destroy(&canvas->gameObject());
-        Screen::SetSize(screenWidth, 1920);
+        ScreenSize::SetSize(screenWidth, 1920);
         canvas = AddCanvas("Canvas");
         screen = AddFullRect("GameScreen", *canvas);
         joystick = AddJoystick(*screen, mode);

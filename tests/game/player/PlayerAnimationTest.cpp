@@ -133,7 +133,7 @@ TEST_F(PlayerAnimationTest, MalformedControllerIsAnAssetErrorNamingTheFile) {
     Resources::SetRoot(dir.Path());
 
     const Template player = TemplateRegistry::Make("Player", "Player", data);
-    const std::string message = AssetErrorOf([&] { player.build(*test.Create("Player"), player.data); });
+    const std::string message = AssetErrorOf([&] { player.build(*test.Create("Player"), player.Data()); });
     EXPECT_NE(message.find("Broken.json: field 'states[0].clip'"), std::string::npos) << message;
 }
 

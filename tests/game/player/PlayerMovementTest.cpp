@@ -92,7 +92,7 @@ TEST_F(PlayerMovementTest, ArrowKeysGiveNormalisedImpulsesAndTurnTheBody) {
 }
 
 TEST_F(PlayerMovementTest, HalfPushedKnobGivesHalfTheImpulse) {
-    Screen::SetSize(1536, 1920);
+    ScreenSize::SetSize(1536, 1920);
     input->TouchDown(300.f, 300.f);
     test.Frame();
     Stop();

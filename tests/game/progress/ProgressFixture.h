@@ -24,7 +24,7 @@
 #include "game/hunting/TreasurePoint.h"
 #include "game/monetisation/Venmarro.h"
 #include "game/prefabs/Prefabs.h"
-#include "game/scenes/SceneFile.h"
+#include "engine/scene/SceneFile.h"
 #include "game/trade/Backpack.h"
 #include "game/ui/UIManager.h"
 #include "support/TestWorld.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Application.h"
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/render/Camera.h"
 #include "engine/services/Services.h"
 #include "engine/storage/KeyValueStore.h"
@@ -46,7 +46,7 @@ protected:
         Services::ResetForTests();
         Application::SetDevelopmentMode(false);
         PlayerPrefs::Install(nullptr);
-        Screen::SetSize(1080, 1920);
+        ScreenSize::SetSize(1080, 1920);
         TweenManager::Install(test.world());
         BuildUi();
         backpack = test.Create("Backpack")->AddComponent<Backpack>();
@@ -59,7 +59,7 @@ protected:
     ~RevealTest() override {
         Application::SetDevelopmentMode(false);
         Services::ResetForTests();
-        Screen::SetSize(_savedWidth, _savedHeight);
+        ScreenSize::SetSize(_savedWidth, _savedHeight);
     }
 
     static RecordingAdMediation& Mediation() { return dynamic_cast<RecordingAdMediation&>(Services::Ads()); }
@@ -175,6 +175,6 @@ private:
         overlay->treasurePoint = stage;
     }
 
-    int _savedWidth = Screen::Width();
-    int _savedHeight = Screen::Height();
+    int _savedWidth = ScreenSize::Width();
+    int _savedHeight = ScreenSize::Height();
 };

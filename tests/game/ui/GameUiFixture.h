@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -23,13 +23,13 @@
 class GameUiFixture : public ::testing::Test {
 protected:
     GameUiFixture() {
-        Screen::SetSize(1080, 1920);
+        ScreenSize::SetSize(1080, 1920);
         input = &InputSystem::Install(test.world()).SetSource<ScriptedInputSource>();
         EventSystem::Install(test.world());
         PhysicsWorld::Install(test.world());
         TweenManager::Install(test.world());
     }
-    ~GameUiFixture() override { Screen::SetSize(_savedWidth, _savedHeight); }
+    ~GameUiFixture() override { ScreenSize::SetSize(_savedWidth, _savedHeight); }
 
     /// A root canvas with a 1080 x 1920 reference resolution, matched by width.
     RectTransform* AddCanvas(const std::string& name, int sortOrder = 0) {
@@ -108,6 +108,6 @@ protected:
     Button* closeButton = nullptr;
 
 private:
-    int _savedWidth = Screen::Width();
-    int _savedHeight = Screen::Height();
+    int _savedWidth = ScreenSize::Width();
+    int _savedHeight = ScreenSize::Height();
 };

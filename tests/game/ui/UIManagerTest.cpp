@@ -165,7 +165,7 @@ TEST_F(ScreenToolsTest, CanvasToWorldInvertsWorldToCanvas) {
 }
 
 TEST_F(ScreenToolsTest, AdaptedSizeKeepsTheWidthAndFollowsTheAspect) {
-    Screen::SetSize(1000, 2000);
+    ScreenSize::SetSize(1000, 2000);
     EXPECT_EQ(ScreenTools::AdaptedScreenSize({1080.f, 1920.f}), Vector2(1080.f, 2160.f));
 }
 

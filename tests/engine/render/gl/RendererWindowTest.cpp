@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Lighting.h"
 #include "engine/render/MeshFactory.h"
@@ -15,7 +15,7 @@
 #include "engine/render/Outline.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/render/gl/Window.h"
+#include "engine/render/gl/GameWindow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -30,7 +30,7 @@ protected:
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
         WindowOptions options;
         options.vsync = false;
-        window = std::make_unique<Window>(options);
+        window = std::make_unique<GameWindow>(options);
         Lighting::Current() = Lighting{};
         renderer = &Renderer::Install(test.world(), *window);
 
@@ -45,7 +45,7 @@ protected:
         Add("Sand", std::make_shared<Mesh>(MeshFactory::Plane({40, 40}, 8, 8)), sand, {0, 0, 0});
     }
     void TearDown() override {
-        Screen::SetSize(1080, 1920);
+        ScreenSize::SetSize(1080, 1920);
         Lighting::Current() = Lighting{};
     }
 
@@ -61,7 +61,7 @@ protected:
         return frame.GetPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
     }
 
-    std::unique_ptr<Window> window;  // outlives the world and its renderer
+    std::unique_ptr<GameWindow> window;  // outlives the world and its renderer
     TestWorld test;
     Renderer* renderer = nullptr;
     Camera* camera = nullptr;
@@ -196,7 +196,7 @@ void DrawEveryShader(bool es) {
     WindowOptions options;
     options.vsync = false;
     options.preferEs = es;
-    Window window(options);
+    GameWindow window(options);
     if (window.IsEs() != es) GTEST_SKIP() << "this display offers no such context";
     TestWorld test;
     Renderer& renderer = Renderer::Install(test.world(), window);
@@ -269,7 +269,7 @@ TEST(RendererContextTest, MissingShaderFileIsAClearError) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
     WindowOptions options;
     options.vsync = false;
-    Window window(options);
+    GameWindow window(options);
     TestWorld test;
     RendererOptions renderOptions;
     renderOptions.shaderDirectory = "/no/such/shaders";

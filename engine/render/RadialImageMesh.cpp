@@ -1,4 +1,4 @@
-#include "game/hunting/RadialImageMesh.h"
+#include "engine/render/RadialImageMesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "engine/input/SdlInputSource.h"
+#include "engine/platform/desktop/SdlInputSource.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ constexpr int64_t kMouseFinger = 0;
 
 /// A point in window coordinates (top-left origin, logical size) in screen pixels (bottom-left origin).
 Vector2 FromWindow(Uint32 windowId, int x, int y) {
-    const auto width = static_cast<float>(Screen::Width());
-    const auto height = static_cast<float>(Screen::Height());
+    const auto width = static_cast<float>(ScreenSize::Width());
+    const auto height = static_cast<float>(ScreenSize::Height());
     int windowWidth = 0;
     int windowHeight = 0;
     if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
@@ -28,7 +28,7 @@ Vector2 FromWindow(Uint32 windowId, int x, int y) {
 
 /// A finger's point, normalised to the window with a top-left origin, in screen pixels.
 Vector2 FromNormalised(float x, float y) {
-    return {x * static_cast<float>(Screen::Width()), (1.f - y) * static_cast<float>(Screen::Height())};
+    return {x * static_cast<float>(ScreenSize::Width()), (1.f - y) * static_cast<float>(ScreenSize::Height())};
 }
 
 /// SDL's buttons as the engine's: 0 left, 1 right, 2 middle; -1 for others.

@@ -23,15 +23,15 @@ struct WindowOptions {
     bool preferEs = false;
 };
 
-class Window {
+class GameWindow {
 public:
     using EventCallback = std::function<void(const SDL_Event&)>;
 
     /// Opens the window and makes its context current; throws std::runtime_error with SDL's reason on failure.
-    explicit Window(const WindowOptions& options = {});
-    ~Window();
-    Window(const Window&) = delete;
-    Window& operator=(const Window&) = delete;
+    explicit GameWindow(const WindowOptions& options = {});
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
 
     /// Handles every pending event: quit, resize (Screen follows the drawable size), minimise and focus
     /// (pause and resume), then hands it to the listeners and to `forward`.

@@ -1,16 +1,11 @@
 #pragma once
-// One-line tweens of user-interface rectangles and graphics, materials and cameras.
+// One-line tweens of user-interface rectangles and graphics.
 // A rectangle's tweens are its object's transform's tweens: Kill(rect) also stops Tween::Scale(rect.transform(), ...).
-#include <string>
-
-#include "engine/render/Material.h"
 #include "engine/tween/Tween.h"
 
-class Camera;
 class Graphic;
 class Image;
 class RectTransform;
-class VirtualCamera;
 
 namespace Tween {
 
@@ -27,16 +22,7 @@ Tweener Color(Graphic& graphic, const ::Color& end, float duration);
 Tweener Fade(Graphic& graphic, float alpha, float duration);
 Tweener FillAmount(Image& image, float end, float duration);
 
-/// A colour or float property of a material by name (Material::kMainColor for the main colour). Killed when
-/// the material is freed.
-Tweener MaterialColor(const MaterialPtr& material, const std::string& property, const ::Color& end, float duration);
-Tweener MaterialFloat(const MaterialPtr& material, const std::string& property, float end, float duration);
-
-Tweener FieldOfView(Camera& camera, float end, float duration);
-Tweener FieldOfView(VirtualCamera& camera, float end, float duration);
-
 void Kill(const RectTransform& rect, bool complete = false);
 void Kill(const Graphic& graphic, bool complete = false);
-void Kill(const Material& material, bool complete = false);
 
 }  // namespace Tween

@@ -1,8 +1,8 @@
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 
 #include "engine/core/World.h"
 
-TimeState& Time::State() {
+TimeState& Clock::State() {
     static TimeState detached;  // before any world exists
     return World::HasCurrent() ? World::Current().time() : detached;
 }

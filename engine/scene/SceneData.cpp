@@ -1,4 +1,4 @@
-#include "game/scenes/SceneData.h"
+#include "engine/scene/SceneData.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
-#include "app/WindowedGame.h"
+#include "app/windowed/WindowedGame.h"
 #include "engine/storage/Resources.h"
 
 namespace {

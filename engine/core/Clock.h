@@ -10,10 +10,9 @@ struct TimeState {
     float time = 0;                // scaled seconds since the world started
     float unscaledTime = 0;
     int frameCount = 0;
-    int targetFrameRate = -1;      // -1: as fast as the platform presents
 };
 
-class Time {
+class Clock {
 public:
     static float DeltaTime() { return State().deltaTime; }
     static float UnscaledDeltaTime() { return State().unscaledDeltaTime; }
@@ -23,8 +22,6 @@ public:
     static float Now() { return State().time; }
     static float UnscaledNow() { return State().unscaledTime; }
     static int FrameCount() { return State().frameCount; }
-    static int TargetFrameRate() { return State().targetFrameRate; }
-    static void SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
 
     static TimeState& State();
 };

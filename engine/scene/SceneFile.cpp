@@ -1,8 +1,8 @@
-#include "game/scenes/SceneFile.h"
+#include "engine/scene/SceneFile.h"
 
 #include "engine/core/World.h"
 #include "engine/storage/Resources.h"
-#include "game/scenes/SceneData.h"
+#include "engine/scene/SceneData.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void BuildObject(World& world, const Json& entry) {
     t.SetLocalRotation(Math::Euler(SceneData::Vec3(entry, "rotation", Vector3{0.f})));
     t.SetLocalScale(SceneData::Vec3(entry, "scale", Vector3{1.f}));
     try {
-        if (made) made.build(*object, made.data);
+        if (made) made.build(*object, made.Data());
     } catch (const AssetError& e) {
         throw AssetError("object '" + name + "': " + e.what());
     }

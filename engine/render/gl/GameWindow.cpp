@@ -1,11 +1,11 @@
-#include "engine/render/gl/Window.h"
+#include "engine/render/gl/GameWindow.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <stdexcept>
 
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void SetContextAttributes(bool es, int samples) {
 
 }  // namespace
 
-Window::Window(const WindowOptions& options) {
+GameWindow::GameWindow(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("window: SDL video could not start: ") + SDL_GetError());
     }
@@ -58,25 +58,25 @@ Window::Window(const WindowOptions& options) {
     RefreshSize();
 }
 
-Window::~Window() {
+GameWindow::~GameWindow() {
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::RefreshSize() {
+void GameWindow::RefreshSize() {
     SDL_GL_GetDrawableSize(_window, &_width, &_height);
-    Screen::SetSize(_width, _height);
+    ScreenSize::SetSize(_width, _height);
 }
 
-void Window::SetPaused(bool paused) {
+void GameWindow::SetPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
     const auto& callback = paused ? onPause : onResume;
     if (callback) callback();
 }
 
-void Window::PumpEvents(const EventCallback& forward) {
+void GameWindow::PumpEvents(const EventCallback& forward) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) _quitRequested = true;
@@ -103,13 +103,13 @@ void Window::PumpEvents(const EventCallback& forward) {
     }
 }
 
-size_t Window::AddListener(EventCallback listener) {
+size_t GameWindow::AddListener(EventCallback listener) {
     _listeners.emplace_back(_nextListener, std::move(listener));
     return _nextListener++;
 }
 
-void Window::RemoveListener(size_t id) {
+void GameWindow::RemoveListener(size_t id) {
     std::erase_if(_listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+void GameWindow::SwapBuffers() { SDL_GL_SwapWindow(_window); }

@@ -1,8 +1,8 @@
-#include "engine/services/SimulatedAdMediation.h"
+#include "engine/platform/simulated/SimulatedAdMediation.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -43,7 +43,7 @@ TEST_F(SimulatedAdMediationTest, RewardedCardCountsDownInRealTimeThenGrantsTheRe
     ASSERT_NE(ads.Card(), nullptr);
     EXPECT_GE(ads.Card()->GetComponent<Canvas>()->sortOrder, SimulatedAdMediation::kCardSortOrder);
     EXPECT_EQ(ads.CountdownText(), "Reward in 5");
-    EXPECT_EQ(Time::TimeScale(), 0.f) << "the game stands still under the card";
+    EXPECT_EQ(Clock::TimeScale(), 0.f) << "the game stands still under the card";
     EXPECT_FALSE(overUi->Enabled()) << "nothing is drawn over the card";
     EXPECT_TRUE(beach->Enabled());
     test.Seconds(2.1f);
@@ -52,7 +52,7 @@ TEST_F(SimulatedAdMediationTest, RewardedCardCountsDownInRealTimeThenGrantsTheRe
     test.Seconds(3.f);
     EXPECT_EQ(events, (Events{"Rewarded:DefaultRewardedVideo", "RewardedClosed"}));
     EXPECT_EQ(ads.CountdownText(), "");
-    EXPECT_EQ(Time::TimeScale(), 1.f);
+    EXPECT_EQ(Clock::TimeScale(), 1.f);
     EXPECT_TRUE(overUi->Enabled());
     test.Frame();
     EXPECT_EQ(ads.Card(), nullptr);
@@ -65,7 +65,7 @@ TEST_F(SimulatedAdMediationTest, UnavailableOrFailingRewardedVideoShowsNoCard) {
         ads.SetShowFails(!unavailable);
         ads.ShowRewardedVideo("SecretChest");
         EXPECT_EQ(ads.Card(), nullptr);
-        EXPECT_EQ(Time::TimeScale(), 1.f);
+        EXPECT_EQ(Clock::TimeScale(), 1.f);
     }
     EXPECT_EQ(events, (Events{"RewardedFailed", "RewardedFailed"}));
 }
@@ -76,13 +76,13 @@ TEST_F(SimulatedAdMediationTest, InterstitialCardStaysUntilItsCloseButtonIsPress
     ads.LoadInterstitial();
     ads.ShowInterstitial();
     ASSERT_NE(ads.Card(), nullptr);
-    EXPECT_EQ(Time::TimeScale(), 0.f);
+    EXPECT_EQ(Clock::TimeScale(), 0.f);
     test.Seconds(30.f);
     EXPECT_TRUE(events.empty());
     ASSERT_NE(CloseButton(), nullptr);
     EXPECT_TRUE(CloseButton()->Press());
     EXPECT_EQ(events, (Events{"InterstitialClosed"}));
-    EXPECT_EQ(Time::TimeScale(), 1.f);
+    EXPECT_EQ(Clock::TimeScale(), 1.f);
     EXPECT_TRUE(overUi->Enabled());
 }
 
@@ -90,9 +90,9 @@ TEST_F(SimulatedAdMediationTest, ReplacedMediationTakesItsCardDownAndResumesTheG
     {
         SimulatedAdMediation other;
         other.ShowRewardedVideo();
-        EXPECT_EQ(Time::TimeScale(), 0.f);
+        EXPECT_EQ(Clock::TimeScale(), 0.f);
     }
-    EXPECT_EQ(Time::TimeScale(), 1.f);
+    EXPECT_EQ(Clock::TimeScale(), 1.f);
     EXPECT_TRUE(overUi->Enabled());
     test.Seconds(6.f);
     EXPECT_TRUE(events.empty()) << "no outcome from a card taken down";

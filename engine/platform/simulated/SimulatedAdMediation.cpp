@@ -1,4 +1,4 @@
-#include "engine/services/SimulatedAdMediation.h"
+#include "engine/platform/simulated/SimulatedAdMediation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Time.h"
+#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -26,8 +26,8 @@ public:
     Handle<Image> progress;
 
     void Pause() {
-        _savedTimeScale = Time::TimeScale();
-        Time::SetTimeScale(0.f);
+        _savedTimeScale = Clock::TimeScale();
+        Clock::SetTimeScale(0.f);
         for (Camera* camera : Camera::AllCameras()) {
             if (!camera->drawOverUserInterface) continue;
             camera->SetEnabled(false);
@@ -39,7 +39,7 @@ public:
     void Resume() {
         if (!_paused) return;
         _paused = false;
-        Time::SetTimeScale(_savedTimeScale);
+        Clock::SetTimeScale(_savedTimeScale);
         for (const Handle<Camera>& camera : _hiddenCameras) {
             if (camera) camera->SetEnabled(true);
         }
@@ -59,7 +59,7 @@ protected:
     // Real time: the game's own time stands still under the card.
     void Update() override {
         if (kind != SimulatedAdMediation::CardKind::Rewarded) return;
-        remaining = std::max(remaining - Time::UnscaledDeltaTime(), 0.f);
+        remaining = std::max(remaining - Clock::UnscaledDeltaTime(), 0.f);
         ShowCountdown();
         if (remaining <= 0.f) Finish();
     }

@@ -1,4 +1,4 @@
-#include "engine/services/GamepadHaptics.h"
+#include "engine/platform/desktop/GamepadHaptics.h"
 
 #include <SDL.h>
 

@@ -1,17 +1,17 @@
-#include "app/WindowedGame.h"
+#include "app/windowed/WindowedGame.h"
 
 #include <chrono>
 
 #include "app/FrontEndStats.h"
 #include "app/Runtime.h"
-#include "engine/core/Screen.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/SdlInputSource.h"
+#include "engine/platform/desktop/SdlInputSource.h"
 #include "engine/render/gl/Renderer.h"
-#include "engine/render/gl/Window.h"
-#include "engine/services/GamepadHaptics.h"
+#include "engine/render/gl/GameWindow.h"
+#include "engine/platform/desktop/GamepadHaptics.h"
 #include "engine/services/Services.h"
-#include "engine/services/SimulatedAdMediation.h"
+#include "engine/platform/simulated/SimulatedAdMediation.h"
 #include "game/monetisation/Venmarro.h"
 
 namespace {
@@ -28,8 +28,8 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
         windowOptions.width = options.width;
         windowOptions.height = options.height;
     }
-    Window window(windowOptions);
-    Screen::SetSize(window.Width(), window.Height());
+    GameWindow window(windowOptions);
+    ScreenSize::SetSize(window.Width(), window.Height());
 
     Services::Install(std::make_unique<SimulatedAdMediation>());
     Services::Install(std::make_unique<GamepadHaptics>());
@@ -46,8 +46,14 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     window.onResume = [&world] { ForwardPause(world, false); };
 
     FrontEndStats& stats = world.AddSubsystem<FrontEndStats>();
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
+    // After the renderer's own hook, so the dump sees the frame just drawn.
+    world.AddHook(FrameStage::Render, [&stats, &renderer] {
+        stats.drawCalls = renderer.Stats().drawCalls;
+        stats.triangles = renderer.Stats().triangles;
+        stats.frameTime = renderer.Stats().frameTime;
+    });
+    using SteadyClock = std::chrono::steady_clock;
+    SteadyClock::time_point last = SteadyClock::now();
     float delta = 1.f / 60.f;
     float presentedSeconds = 0;
     while (!window.QuitRequested()) {
@@ -55,7 +61,7 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
             if (live) live->HandleEvent(event);
         });
         if (!runtime.Frame(delta)) break;
-        const Clock::time_point now = Clock::now();
+        const SteadyClock::time_point now = SteadyClock::now();
         delta = std::chrono::duration<float>(now - last).count();
         last = now;
         if (stats.framesPresented++ == 0) {
