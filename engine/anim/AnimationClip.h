@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+class AssetReader;
+
 #include "engine/math/Math.h"
 
 /// Malformed clip or controller data. The message names the field, e.g. "field 'clips[0].length': missing".
@@ -51,6 +53,7 @@ struct AnimationClip {
 
     /// {"name", "length", "loop"?, "tracks"?: [{"path", "property": "position"|"rotation"|"scale",
     ///  "interpolation"?: "linear"|"smooth", "keys": [{"time", "value": [x, y, z]}]}],
-    ///  "events"?: [{"time", "function"}]}. Throws AnimationDataError.
+    ///  "events"?: [{"time", "function"}]}. Throws AssetError naming the field.
     static AnimationClip FromJson(const nlohmann::json& data);
+    static AnimationClip FromJson(const AssetReader& data);
 };

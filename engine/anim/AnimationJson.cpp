@@ -1,89 +1,13 @@
 // The JSON forms of clips and controllers.
-#include <initializer_list>
 #include <map>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/anim/AnimatorController.h"
+#include "engine/storage/AssetReader.h"
 
 namespace {
 
-using Json = nlohmann::json;
-
-/// A position in the document; every failure names the field it happened at.
-class Field {
-public:
-    Field(const Json& node, std::string path) : _node(node), _path(std::move(path)) {}
-
-    [[noreturn]] void Fail(std::string_view problem) const {
-        throw AnimationDataError("field '" + _path + "': " + std::string(problem));
-    }
-
-    bool Has(const char* name) const { return _node.is_object() && _node.contains(name); }
-    Field operator[](const char* name) const {
-        Expect(_node.is_object(), "an object");
-        if (!Has(name)) Field(Missing(), Join(name)).Fail("missing");
-        return {_node.at(name), Join(name)};
-    }
-    size_t Size() const {
-        Expect(_node.is_array(), "an array");
-        return _node.size();
-    }
-    Field At(size_t index) const { return {_node.at(index), _path + "[" + std::to_string(index) + "]"}; }
-
-    float Float() const {
-        Expect(_node.is_number(), "a number");
-        return _node.get<float>();
-    }
-    bool Bool() const {
-        Expect(_node.is_boolean(), "true or false");
-        return _node.get<bool>();
-    }
-    std::string String() const {
-        Expect(_node.is_string(), "a text");
-        return _node.get<std::string>();
-    }
-    Vector3 Vector() const {
-        Expect(_node.is_array() && _node.size() == 3, "[x, y, z]");
-        return {At(0).Float(), At(1).Float(), At(2).Float()};
-    }
-    template <class E>
-    E Enum(std::initializer_list<std::pair<const char*, E>> names) const {
-        const std::string text = String();
-        std::string expected;
-        for (const auto& [name, value] : names) {
-            if (text == name) return value;
-            expected += (expected.empty() ? "" : ", ") + std::string(name);
-        }
-        Fail("expected one of " + expected + ", found \"" + text + "\"");
-    }
-
-    float FloatOr(const char* name, float fallback) const { return Has(name) ? (*this)[name].Float() : fallback; }
-    bool BoolOr(const char* name, bool fallback) const { return Has(name) ? (*this)[name].Bool() : fallback; }
-    /// The elements of the optional array `name`.
-    template <class Visit>
-    void Each(const char* name, Visit visit) const {
-        if (!Has(name)) return;
-        const Field list = (*this)[name];
-        for (size_t i = 0; i < list.Size(); ++i) visit(list.At(i));
-    }
-
-private:
-    static const Json& Missing() {
-        static const Json none;
-        return none;
-    }
-    std::string Join(const char* name) const { return _path.empty() ? name : _path + "." + name; }
-    void Expect(bool holds, std::string_view expected) const {
-        if (!holds) Fail("expected " + std::string(expected) + ", found " + _node.type_name());
-    }
-
-    const Json& _node;
-    std::string _path;
-};
-
-AnimationTrack ReadTrack(const Field& field) {
+AnimationTrack ReadTrack(const AssetReader& field) {
     AnimationTrack track;
     track.path = field["path"].String();
     track.property = field["property"].Enum<TrackProperty>(
@@ -94,11 +18,11 @@ AnimationTrack ReadTrack(const Field& field) {
         track.interpolation = field["interpolation"].Enum<Interpolation>(
             {{"linear", Interpolation::Linear}, {"smooth", Interpolation::Smooth}});
     }
-    const Field keys = field["keys"];
+    const AssetReader keys = field["keys"];
     if (keys.Size() == 0) keys.Fail("a track needs at least one key");
     for (size_t i = 0; i < keys.Size(); ++i) {
-        const Field key = keys.At(i);
-        const Keyframe keyframe{key["time"].Float(), key["value"].Vector()};
+        const AssetReader key = keys[i];
+        const Keyframe keyframe{key["time"].Float(), key["value"].Vec3()};
         if (!track.keys.empty() && keyframe.time <= track.keys.back().time) {
             key["time"].Fail("keys must be in time order");
         }
@@ -107,14 +31,14 @@ AnimationTrack ReadTrack(const Field& field) {
     return track;
 }
 
-AnimationClip ReadClip(const Field& field) {
+AnimationClip ReadClip(const AssetReader& field) {
     AnimationClip clip;
     clip.name = field["name"].String();
     clip.length = field["length"].Float();
     if (clip.length <= 0) field["length"].Fail("must be greater than 0");
-    clip.loop = field.BoolOr("loop", false);
-    field.Each("tracks", [&](const Field& track) { clip.tracks.push_back(ReadTrack(track)); });
-    field.Each("events", [&](const Field& event) {
+    clip.loop = field.Boolean("loop", false);
+    field.Each("tracks", [&](const AssetReader& track) { clip.tracks.push_back(ReadTrack(track)); });
+    field.Each("events", [&](const AssetReader& event) {
         const float time = event["time"].Float();
         if (time < 0 || time > clip.length) event["time"].Fail("must lie within the clip's length");
         if (!clip.events.empty() && time < clip.events.back().time) event["time"].Fail("events must be in time order");
@@ -125,7 +49,7 @@ AnimationClip ReadClip(const Field& field) {
 
 /// Runs a building step; its error is reported at `field`.
 template <class Step>
-void Build(const Field& field, Step step) {
+void Build(const AssetReader& field, Step step) {
     try {
         step();
     } catch (const AnimationDataError& error) {
@@ -135,13 +59,15 @@ void Build(const Field& field, Step step) {
 
 }  // namespace
 
-AnimationClip AnimationClip::FromJson(const nlohmann::json& data) { return ReadClip(Field(data, "")); }
+AnimationClip AnimationClip::FromJson(const AssetReader& data) { return ReadClip(data); }
+AnimationClip AnimationClip::FromJson(const nlohmann::json& data) { return FromJson(AssetReader(data)); }
 
-AnimatorController AnimatorController::FromJson(const nlohmann::json& data) {
-    const Field root(data, "");
+AnimatorController AnimatorController::FromJson(const nlohmann::json& data) { return FromJson(AssetReader(data)); }
+
+AnimatorController AnimatorController::FromJson(const AssetReader& root) {
     AnimatorController controller;
 
-    root.Each("parameters", [&](const Field& field) {
+    root.Each("parameters", [&](const AssetReader& field) {
         AnimatorParameter parameter;
         parameter.name = field["name"].String();
         parameter.type = field["type"].Enum<AnimatorParameterType>({{"bool", AnimatorParameterType::Boolean},
@@ -149,41 +75,41 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& data) {
                                                                     {"float", AnimatorParameterType::Float}});
         if (field.Has("default")) {
             parameter.defaultValue = parameter.type == AnimatorParameterType::Boolean
-                                         ? static_cast<float>(field["default"].Bool())
+                                         ? static_cast<float>(field["default"].Boolean())
                                          : field["default"].Float();
         }
         Build(field, [&] { controller.AddParameter(std::move(parameter)); });
     });
 
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips;
-    root.Each("clips", [&](const Field& field) {
+    root.Each("clips", [&](const AssetReader& field) {
         auto clip = std::make_shared<const AnimationClip>(ReadClip(field));
         if (!clips.emplace(clip->name, clip).second) field["name"].Fail("duplicate clip \"" + clip->name + "\"");
     });
 
-    const Field states = root["states"];
+    const AssetReader states = root["states"];
     if (states.Size() == 0) states.Fail("a controller needs at least one state");
-    root.Each("states", [&](const Field& field) {
+    root.Each("states", [&](const AssetReader& field) {
         AnimatorState state;
         state.name = field["name"].String();
         const std::string clipName = field["clip"].String();
         const auto clip = clips.find(clipName);
         if (clip == clips.end()) field["clip"].Fail("unknown clip \"" + clipName + "\"");
         state.clip = clip->second;
-        state.speed = field.FloatOr("speed", 1);
+        state.speed = field.Float("speed", 1);
         Build(field, [&] { controller.AddState(std::move(state)); });
     });
     if (root.Has("defaultState")) {
-        const Field field = root["defaultState"];
+        const AssetReader field = root["defaultState"];
         const std::string name = field.String();
         Build(field, [&] { controller.SetDefaultState(name); });
     }
 
-    root.Each("transitions", [&](const Field& field) {
+    root.Each("transitions", [&](const AssetReader& field) {
         AnimatorTransition transition;
         if (field.Has("from")) transition.from = field["from"].String();
         transition.to = field["to"].String();
-        field.Each("conditions", [&](const Field& condition) {
+        field.Each("conditions", [&](const AssetReader& condition) {
             transition.conditions.push_back(
                 {condition["parameter"].String(),
                  condition.Has("mode") ? condition["mode"].Enum<AnimatorConditionMode>(
@@ -192,11 +118,11 @@ AnimatorController AnimatorController::FromJson(const nlohmann::json& data) {
                                               {"greater", AnimatorConditionMode::Greater},
                                               {"less", AnimatorConditionMode::Less}})
                                        : AnimatorConditionMode::If,
-                 condition.FloatOr("threshold", 0)});
+                 condition.Float("threshold", 0)});
         });
         if (field.Has("exitTime")) transition.exitTime = field["exitTime"].Float();
-        transition.duration = field.FloatOr("duration", 0);
-        transition.canTransitionToSelf = field.BoolOr("canTransitionToSelf", false);
+        transition.duration = field.Float("duration", 0);
+        transition.canTransitionToSelf = field.Boolean("canTransitionToSelf", false);
         Build(field, [&] { controller.AddTransition(std::move(transition)); });
     });
     return controller;

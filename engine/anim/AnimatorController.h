@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+class AssetReader;
+
 #include "engine/anim/AnimationClip.h"
 
 enum class AnimatorParameterType { Boolean, Trigger, Float };
@@ -70,8 +72,9 @@ public:
     ///  "states": [{"name", "clip", "speed"?}], "defaultState"?, "transitions"?: [{"from"? (any state),
     ///  "to", "conditions"?: [{"parameter", "mode"?: "if"|"ifNot"|"greater"|"less", "threshold"?}],
     ///  "exitTime"?, "duration"?, "canTransitionToSelf"?}]}; clips as AnimationClip::FromJson, named by states.
-    /// Throws AnimationDataError.
+    /// Throws AssetError naming the field.
     static AnimatorController FromJson(const nlohmann::json& data);
+    static AnimatorController FromJson(const AssetReader& data);
 
     /// Index or -1.
     int FindParameter(std::string_view name) const;

@@ -1,6 +1,6 @@
 #pragma once
-// Reading authored values out of scene and template data. A required field that is missing or of the
-// wrong shape throws an AssetError naming the field; the scene loader adds the file and the object.
+// Authored values of scene and template data, read through AssetReader: a required field that is missing or
+// of the wrong shape throws an AssetError naming the field; the scene loader adds the file and the object.
 #include <string>
 #include <string_view>
 
@@ -16,7 +16,7 @@ float Float(const Json& data, std::string_view field);
 float Float(const Json& data, std::string_view field, float fallback);
 int Int(const Json& data, std::string_view field);
 int Int(const Json& data, std::string_view field, int fallback);
-bool Bool(const Json& data, std::string_view field, bool fallback);
+bool Boolean(const Json& data, std::string_view field, bool fallback);
 std::string String(const Json& data, std::string_view field);
 std::string String(const Json& data, std::string_view field, std::string fallback);
 /// [x, y, z]

@@ -44,7 +44,7 @@ void BuildObject(World& world, const Json& entry) {
     } catch (const AssetError& e) {
         throw AssetError("object '" + name + "': " + e.what());
     }
-    if (!SceneData::Bool(entry, "active", true)) object->SetActive(false);
+    if (!SceneData::Boolean(entry, "active", true)) object->SetActive(false);
 }
 
 void Load(World& world, std::string_view assetPath) {

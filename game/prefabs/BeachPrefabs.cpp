@@ -361,7 +361,7 @@ void AddLabels(GameObject& root, const Json& labels) {
         text->text = String(entry, "text");
         text->fontSize = Float(entry, "size", text->fontSize);
         text->color = Colour(entry, "color", text->color);
-        text->bold = Bool(entry, "bold", true);
+        text->bold = Boolean(entry, "bold", true);
         text->faceCamera = false;
     }
 }
@@ -374,7 +374,7 @@ void BuildModel(GameObject& root, const Json& data) {
         const Json palette = data.value("palette", Json::object());
         MeshPtr mesh = CachedMesh(Key("Model", Json{{"parts", data["parts"]}, {"palette", palette}}),
                                   [&] { return MergedParts(data["parts"], palette); });
-        AddRenderer(root, std::move(mesh), SharedLitMaterial(), Bool(data, "castShadows", true));
+        AddRenderer(root, std::move(mesh), SharedLitMaterial(), Boolean(data, "castShadows", true));
     }
     if (data.contains("colliders")) AddColliders(root, List(data, "colliders"));
     if (data.contains("labels")) AddLabels(root, List(data, "labels"));

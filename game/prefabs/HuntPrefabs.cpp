@@ -136,7 +136,7 @@ void BuildTreasure(GameObject& root, const Json& data) {
     treasure->visibleName = String(data, "visibleName", "");
     treasure->price = Int(data, "price");
     treasure->scaleForShop = Float(data, "scaleForShop");
-    treasure->isChest = Bool(data, "isChest", false);
+    treasure->isChest = Boolean(data, "isChest", false);
     GameObject* model = root.GetWorld().CreateObject("Model", &root.transform());
     AddRenderer(*model, Model(Array(data, "model"), root.Name()), MakeMaterial("Lit"));
     treasure->model = model;

@@ -172,12 +172,7 @@ GameObject& BuildShovel(GameObject& body, const Json& palette, const MaterialPtr
 
 /// The animator controller asset `path`. Throws AssetError naming the file and the field.
 std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view path) {
-    const Json& data = Resources::Load(path);
-    try {
-        return std::make_shared<const AnimatorController>(AnimatorController::FromJson(data));
-    } catch (const AnimationDataError& error) {
-        throw AssetError(Resources::FileName(path) + ": " + error.what());
-    }
+    return std::make_shared<const AnimatorController>(AnimatorController::FromJson(Resources::Read(path)));
 }
 
 // "Player": the walking character.

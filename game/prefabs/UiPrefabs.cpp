@@ -38,7 +38,7 @@ const Json& Part(const Json& data, const char* field) {
 
 void BuildRect(GameObject& object, const Json& rect) {
     auto* r = object.AddComponent<RectTransform>();
-    if (Bool(rect, "stretch", false)) {
+    if (Boolean(rect, "stretch", false)) {
         r->anchorMin = {0.f, 0.f};
         r->anchorMax = {1.f, 1.f};
         r->sizeDelta = {0.f, 0.f};
@@ -68,7 +68,7 @@ void BuildChildren(GameObject& parent, const Json& children) {
     for (const Json& child : children) {
         GameObject* made = parent.GetWorld().CreateObject(String(child, "name"), &parent.transform());
         BuildElement(*made, child);
-        if (!Bool(child, "active", true)) made->SetActive(false);
+        if (!Boolean(child, "active", true)) made->SetActive(false);
     }
 }
 
@@ -86,16 +86,16 @@ void BuildElement(GameObject& object, const Json& data) {
         const Json& groupData = data["canvasGroup"];
         auto* group = object.AddComponent<CanvasGroup>();
         group->alpha = Float(groupData, "alpha", group->alpha);
-        group->interactable = Bool(groupData, "interactable", group->interactable);
-        group->blocksRaycasts = Bool(groupData, "blocksRaycasts", group->blocksRaycasts);
+        group->interactable = Boolean(groupData, "interactable", group->interactable);
+        group->blocksRaycasts = Boolean(groupData, "blocksRaycasts", group->blocksRaycasts);
     }
     if (data.contains("image")) {
         const Json& imageData = data["image"];
         auto* image = object.AddComponent<Image>();
         image->color = Colour(imageData, "color", image->color);
         image->sprite = String(imageData, "sprite", "");
-        image->raycastTarget = Bool(imageData, "raycastTarget", true);
-        image->preserveAspect = Bool(imageData, "preserveAspect", false);
+        image->raycastTarget = Boolean(imageData, "raycastTarget", true);
+        image->preserveAspect = Boolean(imageData, "preserveAspect", false);
     }
     if (data.contains("text")) {
         const Json& textData = data["text"];
@@ -104,12 +104,12 @@ void BuildElement(GameObject& object, const Json& data) {
         text->fontSize = Float(textData, "fontSize", text->fontSize);
         text->color = Colour(textData, "color", text->color);
         text->alignment = Alignment(textData);
-        text->bold = Bool(textData, "bold", false);
-        text->raycastTarget = Bool(textData, "raycastTarget", false);
+        text->bold = Boolean(textData, "bold", false);
+        text->raycastTarget = Boolean(textData, "raycastTarget", false);
     }
     if (data.contains("button")) {
         auto* button = object.AddComponent<Button>();
-        button->interactable = Bool(data["button"], "interactable", true);
+        button->interactable = Boolean(data["button"], "interactable", true);
     }
     if (data.contains("children")) BuildChildren(object, data["children"]);
 }

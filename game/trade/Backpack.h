@@ -6,12 +6,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Notification.h"
 #include "engine/ui/Text.h"
 
 class Treasure;
 
 class Backpack : public Component {
 public:
+    /// Raised when an emptying has put this many treasures (at least one) on the counter.
+    static inline Notification<int> OnDelivered;
     static Backpack* Instance() { return _instance; }
     /// A backpack exists and is full.
     static bool IsInstanceFull() { return _instance && _instance->IsFull(); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/storage/AssetReader.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -264,13 +265,13 @@ TEST(AnimatorControllerJson, ErrorsNameTheField) {
          "field 'transitions[0]': the condition mode does not fit parameter \"Go\""},
         {withStates(R"(, "transitions": [{"to": "A"}])"),
          "field 'transitions[0]': a transition needs a condition or an exit time"},
-        {withStates(R"(, "defaultState": 3)"), "field 'defaultState': expected a text, found number"},
+        {withStates(R"(, "defaultState": 3)"), "field 'defaultState': expected a text, found an integer"},
     };
     for (const auto& [text, message] : cases) {
         try {
             AnimatorController::FromJson(nlohmann::json::parse(text));
             ADD_FAILURE() << "accepted: " << text;
-        } catch (const AnimationDataError& error) {
+        } catch (const AssetError& error) {
             EXPECT_EQ(error.what(), message);
         }
     }

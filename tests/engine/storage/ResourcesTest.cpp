@@ -29,7 +29,7 @@ TEST_F(ResourcesTest, LoadsByPathOnceAndReadsTypedFields) {
     EXPECT_FLOAT_EQ(level.Float("price"), 12.5f);
     EXPECT_FLOAT_EQ(level.Float("capacity"), 5.f);
     EXPECT_EQ(level.String("name"), "Small");
-    EXPECT_TRUE(level.Bool("open"));
+    EXPECT_TRUE(level.Boolean("open"));
     EXPECT_EQ(level.Path(), "levels[0]");
     EXPECT_EQ(Resources::Read("Data/Settings")["levels"].Elements().size(), 1u);
 }

@@ -1,0 +1,521 @@
+#include "engine/nav/NavigationWorld.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/GroundPlane.h"
+#include "engine/physics/Rigidbody.h"
+
+// How agents move. The crowd owns each agent's position: every step it finds the next corners of the agent's
+// path corridor, steers towards them round its neighbours (separation and velocity sampling), integrates under
+// the acceleration limit and keeps the agent on the mesh. An agent's transform is written from the crowd after
+// the step; a transform moved by code since then re-places the agent (the crowd cannot be told a position, so
+// the agent leaves and joins again). Arrival is ours: near the end of the path the top speed is capped so the
+// agent can brake to a stop at stoppingDistance, and once there its move target is dropped.
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr int kQueryNodes = 2048;
+// Sizes the crowd's neighbour grid and how far from the mesh (twice this) a joining agent is still placed on it.
+constexpr float kMaxAgentRadius = 2.f;
+// Neighbours and walls this many radii away take part in steering.
+constexpr float kQueryRangeRadii = 12.f;
+constexpr float kPathOptimizationRadii = 30.f;
+constexpr float kSeparationWeight = 2.f;
+// The crowd slows agents into their goal, so they would only approach it: this close counts as arrived.
+constexpr float kArrivalTolerance = 0.05f;
+// Below this speed an agent keeps its heading.
+constexpr float kTurnSpeed = 0.05f;
+constexpr unsigned char kWalkingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                        DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+// At rest an agent neither steers nor samples velocities: it stays put unless others bump into it.
+constexpr unsigned char kRestingFlags = 0;
+
+float Distance2D(const float* a, const float* b) { return dtVdist2D(a, b); }
+
+std::array<b2Vec2, 4> Corners(const Transform& transform, const b2Vec2& center, float halfX, float halfZ) {
+    const b2Transform placement = GroundPlane::ToPlane(transform.Position(), transform.Rotation());
+    const b2Vec2 offsets[4] = {{-halfX, -halfZ}, {halfX, -halfZ}, {halfX, halfZ}, {-halfX, halfZ}};
+    std::array<b2Vec2, 4> corners;
+    for (int i = 0; i < 4; ++i) corners[i] = b2Mul(placement, center + offsets[i]);
+    return corners;
+}
+
+std::array<Vector3, 4> Quad(const NavMeshSurface& surface) {
+    const Transform& transform = surface.transform();
+    const Vector3 scale = transform.LossyScale();
+    const float y = transform.Position().y;
+    const auto corners = Corners(transform, b2Vec2(0, 0), std::abs(surface.size.x * scale.x) * 0.5f,
+                                 std::abs(surface.size.y * scale.z) * 0.5f);
+    std::array<Vector3, 4> quad;
+    for (int i = 0; i < 4; ++i) quad[i] = GroundPlane::FromPlane(corners[i], y);
+    return quad;
+}
+
+// Footprints follow Collider::BuildShape: the center is scaled, then the shape is placed by the object's turn.
+std::array<Vector2, 4> Footprint(const BoxCollider& box) {
+    const Transform& transform = box.transform();
+    const Vector3 scale = transform.LossyScale();
+    const auto corners = Corners(transform, b2Vec2(box.center.x * scale.x, box.center.z * scale.z),
+                                 std::abs(box.size.x * scale.x) * 0.5f, std::abs(box.size.z * scale.z) * 0.5f);
+    std::array<Vector2, 4> footprint;
+    for (int i = 0; i < 4; ++i) footprint[i] = {corners[i].x, corners[i].y};
+    return footprint;
+}
+
+NavMeshInput::Circle Footprint(const SphereCollider& sphere) {
+    const Transform& transform = sphere.transform();
+    const Vector3 scale = transform.LossyScale();
+    const b2Transform placement = GroundPlane::ToPlane(transform.Position(), transform.Rotation());
+    const b2Vec2 center = b2Mul(placement, b2Vec2(sphere.center.x * scale.x, sphere.center.z * scale.z));
+    return {{center.x, center.y}, std::abs(sphere.radius) * std::max(std::abs(scale.x), std::abs(scale.z))};
+}
+
+/// Solid, and not carried by a dynamic body (the nearest enabled Rigidbody on the object or above it).
+bool Blocks(const Collider& collider) {
+    if (collider.isTrigger) return false;
+    for (const Transform* level = &collider.transform(); level; level = level->Parent()) {
+        const auto* body = level->gameObject().GetComponent<Rigidbody>();
+        if (body && body->IsActiveAndEnabled()) return body->isKinematic;
+    }
+    return true;
+}
+
+/// The nearest polygon: boxes growing from the centre until one holds a polygon, then one holding the whole
+/// circle out to that polygon, since a nearer one may lie outside the box's corners' reach.
+bool FindNearest(const dtNavMeshQuery& query, const Vector3& meshMin, const Vector3& meshMax, const float* center,
+                 dtPolyRef& polygon, float* nearest) {
+    const dtQueryFilter filter;
+    const float span = std::max(meshMax.x - meshMin.x, meshMax.z - meshMin.z) +
+                       std::max(std::abs(center[0] - meshMin.x), std::abs(center[2] - meshMin.z));
+    const float height = meshMax.y - meshMin.y + 1.f;
+    for (float reach = 2.f;; reach *= 4.f) {
+        const float extents[3] = {reach, height, reach};
+        polygon = 0;
+        if (dtStatusFailed(query.findNearestPoly(center, extents, &filter, &polygon, nearest))) return false;
+        if (polygon) {
+            const float distance = Distance2D(center, nearest);
+            if (distance <= reach) return true;
+            const float circle[3] = {distance + 0.01f, height, distance + 0.01f};
+            return dtStatusSucceed(query.findNearestPoly(center, circle, &filter, &polygon, nearest)) && polygon;
+        }
+        if (reach > span) return false;
+    }
+}
+
+/// Whether the end of the path is among the steering corners, and if so how far it is along them.
+bool NearEnd(const dtCrowdAgent& agent, float& length) {
+    if (agent.ncorners == 0) {
+        length = Distance2D(agent.npos, agent.corridor.getTarget());
+        return true;
+    }
+    if (!(agent.cornerFlags[agent.ncorners - 1] & DT_STRAIGHTPATH_END)) return false;
+    length = Distance2D(agent.npos, agent.cornerVerts);
+    for (int i = 1; i < agent.ncorners; ++i) length += Distance2D(&agent.cornerVerts[(i - 1) * 3], &agent.cornerVerts[i * 3]);
+    return true;
+}
+
+void Turn(Transform& transform, const float* velocity, float maxDegrees) {
+    const Vector3 heading{velocity[0], 0.f, velocity[2]};
+    if (heading.x * heading.x + heading.z * heading.z < kTurnSpeed * kTurnSpeed) return;
+    transform.SetRotation(Math::RotateTowards(transform.Rotation(), Math::LookRotation(heading), maxDegrees));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+void NavigationWorld::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+void NavigationWorld::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+
+NavigationWorld::NavigationWorld(World& world) : _world(world) {}
+
+// A world removes its objects before its subsystems, so nothing is registered any more by now.
+NavigationWorld::~NavigationWorld() = default;
+
+NavigationWorld& NavigationWorld::Install(World& world) {
+    if (auto* existing = world.GetSubsystem<NavigationWorld>()) return *existing;
+    NavigationWorld& navigation = world.AddSubsystem<NavigationWorld>(world);
+    // After Update and the routines (where scripts set destinations), before LateUpdate (where cameras follow).
+    world.AddHook(FrameStage::Tweens, [&navigation, &world] { navigation.Step(world.time().deltaTime); });
+    for (NavMeshSurface* surface : world.FindObjectsOfType<NavMeshSurface>()) {
+        if (surface->IsActiveAndEnabled()) navigation.Register(*surface);
+    }
+    for (NavMeshAgent* agent : world.FindObjectsOfType<NavMeshAgent>()) {
+        if (agent->IsActiveAndEnabled()) navigation.Register(*agent);
+    }
+    return navigation;
+}
+
+NavigationWorld* NavigationWorld::Get() {
+    return World::HasCurrent() ? World::Current().GetSubsystem<NavigationWorld>() : nullptr;
+}
+
+int NavigationWorld::PolygonCount() const {
+    if (!_mesh) return 0;
+    const dtMeshTile* tile = std::as_const(*_mesh).getTile(0);
+    return tile && tile->header ? tile->header->polyCount : 0;
+}
+
+// ---------------------------------------------------------------- registration
+
+void NavigationWorld::Register(NavMeshSurface& surface) {
+    if (surface._navigation) return;
+    surface._navigation = this;
+    _surfaces.push_back(&surface);
+    SurfacesChanged();
+}
+
+void NavigationWorld::Unregister(NavMeshSurface& surface) {
+    std::erase(_surfaces, &surface);
+    surface._navigation = nullptr;
+    SurfacesChanged();
+}
+
+void NavigationWorld::Register(NavMeshAgent& agent) {
+    if (agent._navigation) return;
+    agent._navigation = this;
+    agent._index = _agents.size();
+    _agents.push_back(&agent);
+    agent._hasDestination = false;
+    agent._arrived = false;
+    Join(agent);
+}
+
+void NavigationWorld::Unregister(NavMeshAgent& agent) {
+    Leave(agent);
+    NavMeshAgent* last = _agents.back();
+    _agents[agent._index] = last;
+    last->_index = agent._index;
+    _agents.pop_back();
+    agent._navigation = nullptr;
+    agent._hasDestination = false;
+    agent._arrived = false;
+}
+
+// ---------------------------------------------------------------- baking
+
+void NavigationWorld::SurfacesChanged() {
+    // The old scene's mesh must not serve the new one, even for a frame.
+    DropMesh();
+    _needsBake = true;
+    _error.clear();
+}
+
+void NavigationWorld::DropMesh() {
+    for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
+    _crowdCount = 0;
+    _crowd.reset();
+    _query.reset();
+    _mesh.reset();
+}
+
+bool NavigationWorld::EnsureBaked() {
+    if (_needsBake) Bake();
+    return _crowd != nullptr;
+}
+
+bool NavigationWorld::Bake() {
+    _needsBake = false;
+    DropMesh();
+    _error.clear();
+    if (_surfaces.empty()) {
+        if (!_agents.empty()) _error = "the scene has NavMeshAgents but no NavMeshSurface";
+        return false;
+    }
+    ++_bakeCount;
+    // Timed for reports only; nothing that moves depends on it.
+    const auto start = std::chrono::steady_clock::now();
+    NavMeshInput input;
+    if (CollectInput(input)) {
+        _mesh = NavMeshBuilder::Build(input, _error);
+        if (!_mesh) _error = "navigation mesh: " + _error;
+    }
+    if (_mesh && !StartCrowd()) {
+        DropMesh();
+        _error = "navigation mesh: could not start the crowd";
+    }
+    _bakeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!_mesh) return false;
+    for (NavMeshAgent* agent : _agents) Join(*agent);
+    return true;
+}
+
+bool NavigationWorld::CollectInput(NavMeshInput& input) {
+    input.agentRadius = 0;
+    input.cellSize = std::numeric_limits<float>::max();
+    for (const NavMeshSurface* surface : _surfaces) {
+        if (!(surface->size.x > 0 && surface->size.y > 0 && surface->cellSize > 0)) {
+            _error = "NavMeshSurface on '" + surface->gameObject().Name() +
+                     "' needs a size and a cell size above 0";
+            return false;
+        }
+        input.surfaces.push_back(Quad(*surface));
+        input.agentRadius = std::max(input.agentRadius, surface->agentRadius);
+        input.cellSize = std::min(input.cellSize, surface->cellSize);
+    }
+    for (const Collider* collider : _world.FindObjectsOfType<Collider>()) {
+        if (!collider->IsActiveAndEnabled() || !Blocks(*collider)) continue;
+        if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) {
+            input.boxes.push_back(Footprint(*box));
+        } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(collider)) {
+            input.circles.push_back(Footprint(*sphere));
+        }
+    }
+    return true;
+}
+
+bool NavigationWorld::StartCrowd() {
+    _query.reset(dtAllocNavMeshQuery());
+    if (!_query || dtStatusFailed(_query->init(_mesh.get(), kQueryNodes))) return false;
+    _crowd.reset(dtAllocCrowd());
+    if (!_crowd || !_crowd->init(kMaxAgents, kMaxAgentRadius, _mesh.get())) return false;
+    // Few velocity samples (the crowd's "medium" setting): agents on a beach meet few others at a time.
+    dtObstacleAvoidanceParams avoidance = *_crowd->getObstacleAvoidanceParams(0);
+    avoidance.velBias = 0.5f;
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    _crowd->setObstacleAvoidanceParams(0, &avoidance);
+    const dtMeshHeader& header = *std::as_const(*_mesh).getTile(0)->header;
+    _meshMin = {header.bmin[0], header.bmin[1], header.bmin[2]};
+    _meshMax = {header.bmax[0], header.bmax[1], header.bmax[2]};
+    return true;
+}
+
+void NavigationWorld::ToMesh(const Vector3& position, float* out) const {
+    out[0] = position.x;
+    out[1] = std::clamp(position.y, _meshMin.y, _meshMax.y);
+    out[2] = position.z;
+}
+
+bool NavigationWorld::NearestPoint(const Vector3& position, Vector3& nearest) const {
+    if (!_query) return false;
+    float center[3];
+    ToMesh(position, center);
+    dtPolyRef polygon = 0;
+    float point[3];
+    if (!FindNearest(*_query, _meshMin, _meshMax, center, polygon, point)) return false;
+    nearest = {point[0], point[1], point[2]};
+    return true;
+}
+
+// ---------------------------------------------------------------- the frame step
+
+void NavigationWorld::Step(float deltaTime) {
+    if (_needsBake && (!_surfaces.empty() || !_agents.empty())) Bake();
+    if (!_crowd || !(deltaTime > 0)) return;
+    for (NavMeshAgent* agent : _agents) Prepare(*agent);
+    _crowd->update(deltaTime, nullptr);
+    for (NavMeshAgent* agent : _agents) Follow(*agent, deltaTime);
+}
+
+void NavigationWorld::Prepare(NavMeshAgent& agent) {
+    if (agent._crowdIndex < 0) Join(agent);
+    dtCrowdAgent* crowdAgent = CrowdAgent(agent);
+    if (!crowdAgent) return;
+    const Vector3 position = agent.transform().Position();
+    if (position.x != agent._positionWritten.x || position.z != agent._positionWritten.z) {
+        Leave(agent);
+        Join(agent);
+        crowdAgent = CrowdAgent(agent);
+        if (!crowdAgent) return;
+    }
+    if (agent.isStopped && !agent._stoppedApplied) dtVset(crowdAgent->vel, 0, 0, 0);
+    agent._stoppedApplied = agent.isStopped;
+
+    dtCrowdAgentParams& params = crowdAgent->params;
+    const bool walking = crowdAgent->targetState != DT_CROWDAGENT_TARGET_NONE && !agent.isStopped;
+    params.radius = std::max(agent.radius, 0.01f);
+    params.height = std::max(agent.height, 0.01f);
+    params.maxAcceleration = std::max(agent.acceleration, 0.f);
+    params.maxSpeed = walking ? std::max(agent.speed, 0.f) : 0.f;
+    params.collisionQueryRange = params.radius * kQueryRangeRadii;
+    params.pathOptimizationRange = params.radius * kPathOptimizationRadii;
+    params.separationWeight = kSeparationWeight;
+    params.updateFlags = walking ? kWalkingFlags : kRestingFlags;
+    params.obstacleAvoidanceType = 0;
+    params.queryFilterType = 0;
+    // Brake in time: the fastest speed from which the acceleration still stops the agent at stoppingDistance.
+    float left = 0;
+    if (walking && crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID && NearEnd(*crowdAgent, left)) {
+        const float room = std::max(left - agent.stoppingDistance, 0.f);
+        params.maxSpeed = std::min(params.maxSpeed, std::sqrt(2.f * params.maxAcceleration * room));
+    }
+}
+
+void NavigationWorld::Follow(NavMeshAgent& agent, float deltaTime) {
+    dtCrowdAgent* crowdAgent = CrowdAgent(agent);
+    if (!crowdAgent || crowdAgent->state != DT_CROWDAGENT_STATE_WALKING) return;
+    Transform& transform = agent.transform();
+    transform.SetPosition({crowdAgent->npos[0], transform.Position().y, crowdAgent->npos[2]});
+    // Read back what the transform holds, so that float round-off is not taken for a move by code.
+    agent._positionWritten = transform.Position();
+
+    float left = 0;
+    if (crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID && NearEnd(*crowdAgent, left) &&
+        left <= std::max(agent.stoppingDistance, kArrivalTolerance)) {
+        agent._arrived = true;
+        Halt(agent, false);
+    } else if (crowdAgent->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+        agent._hasDestination = false;
+        Halt(agent, true);
+    }
+    if (agent.updateRotation) Turn(transform, crowdAgent->vel, agent.angularSpeed * deltaTime);
+}
+
+// ---------------------------------------------------------------- agents in the crowd
+
+dtCrowdAgent* NavigationWorld::CrowdAgent(const NavMeshAgent& agent) const {
+    return agent._crowdIndex >= 0 ? _crowd->getEditableAgent(agent._crowdIndex) : nullptr;
+}
+
+void NavigationWorld::Join(NavMeshAgent& agent) {
+    if (!_crowd || agent._crowdIndex >= 0 || _crowdCount >= kMaxAgents) return;
+    const Vector3 position = agent.transform().Position();
+    float at[3];
+    ToMesh(position, at);
+    dtCrowdAgentParams params{};
+    params.radius = std::max(agent.radius, 0.01f);
+    params.height = std::max(agent.height, 0.01f);
+    params.collisionQueryRange = params.radius * kQueryRangeRadii;
+    params.pathOptimizationRange = params.radius * kPathOptimizationRadii;
+    params.updateFlags = kRestingFlags;
+    agent._crowdIndex = _crowd->addAgent(at, &params);
+    if (agent._crowdIndex < 0) return;
+    ++_crowdCount;
+    agent._positionWritten = position;
+    agent._stoppedApplied = agent.isStopped;
+    if (agent._hasDestination && !agent._arrived) RequestDestination(agent, agent._destination);
+}
+
+void NavigationWorld::Leave(NavMeshAgent& agent) {
+    if (agent._crowdIndex < 0) return;
+    _crowd->removeAgent(agent._crowdIndex);
+    agent._crowdIndex = -1;
+    --_crowdCount;
+}
+
+bool NavigationWorld::RequestDestination(NavMeshAgent& agent, const Vector3& target) {
+    dtCrowdAgent* crowdAgent = CrowdAgent(agent);
+    if (!crowdAgent || crowdAgent->state != DT_CROWDAGENT_STATE_WALKING) return false;
+    float center[3];
+    ToMesh(target, center);
+    dtPolyRef polygon = 0;
+    float nearest[3];
+    if (!FindNearest(*_query, _meshMin, _meshMax, center, polygon, nearest) ||
+        !_crowd->requestMoveTarget(agent._crowdIndex, polygon, nearest)) {
+        agent._hasDestination = false;
+        return false;
+    }
+    // The caller's height is kept: the mesh floats a cell above the ground.
+    agent._destination = {nearest[0], target.y, nearest[2]};
+    agent._hasDestination = true;
+    agent._arrived = false;
+    return true;
+}
+
+void NavigationWorld::Halt(NavMeshAgent& agent, bool keepVelocity) {
+    dtCrowdAgent* crowdAgent = CrowdAgent(agent);
+    if (!crowdAgent) return;
+    _crowd->resetMoveTarget(agent._crowdIndex);
+    // Resting agents are not steered, so their last desired velocity would linger.
+    dtVset(crowdAgent->dvel, 0, 0, 0);
+    dtVset(crowdAgent->nvel, 0, 0, 0);
+    crowdAgent->desiredSpeed = 0;
+    crowdAgent->params.updateFlags = kRestingFlags;
+    if (!keepVelocity) dtVset(crowdAgent->vel, 0, 0, 0);
+}
+
+float NavigationWorld::PathLength(const dtCrowdAgent& crowdAgent) const {
+    float length = 0;
+    if (NearEnd(crowdAgent, length)) return length;
+    const dtPathCorridor& corridor = crowdAgent.corridor;
+    const int capacity = corridor.getPathCount() + 2;
+    _straightPath.resize(static_cast<size_t>(capacity) * 3);
+    int count = 0;
+    if (dtStatusFailed(_query->findStraightPath(crowdAgent.npos, corridor.getTarget(), corridor.getPath(),
+                                                corridor.getPathCount(), _straightPath.data(), nullptr, nullptr,
+                                                &count, capacity))) {
+        return kInfinity;
+    }
+    for (int i = 1; i < count; ++i) length += Distance2D(&_straightPath[(i - 1) * 3], &_straightPath[i * 3]);
+    return length;
+}
+
+// ---------------------------------------------------------------- agent requests
+
+bool NavigationWorld::SetDestination(NavMeshAgent& agent, const Vector3& target) {
+    EnsureBaked();
+    return IsOnNavMesh(agent) && RequestDestination(agent, target);
+}
+
+void NavigationWorld::ResetPath(NavMeshAgent& agent) {
+    agent._hasDestination = false;
+    agent._arrived = false;
+    Halt(agent, true);
+}
+
+bool NavigationWorld::Warp(NavMeshAgent& agent, const Vector3& position) {
+    agent.transform().SetPosition(position);
+    agent._hasDestination = false;
+    agent._arrived = false;
+    EnsureBaked();
+    Leave(agent);
+    Join(agent);
+    if (!IsOnNavMesh(agent)) return false;
+    const dtCrowdAgent& crowdAgent = *CrowdAgent(agent);
+    agent.transform().SetPosition({crowdAgent.npos[0], position.y, crowdAgent.npos[2]});
+    agent._positionWritten = agent.transform().Position();
+    return true;
+}
+
+Vector3 NavigationWorld::Velocity(const NavMeshAgent& agent) const {
+    const dtCrowdAgent* crowdAgent = CrowdAgent(agent);
+    return crowdAgent ? Vector3{crowdAgent->vel[0], 0.f, crowdAgent->vel[2]} : Vector3{0.f};
+}
+
+void NavigationWorld::SetVelocity(NavMeshAgent& agent, const Vector3& velocity) {
+    if (dtCrowdAgent* crowdAgent = CrowdAgent(agent)) dtVset(crowdAgent->vel, velocity.x, 0, velocity.z);
+}
+
+float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
+    const dtCrowdAgent* crowdAgent = CrowdAgent(agent);
+    if (!crowdAgent || !agent._hasDestination) return kInfinity;
+    if (agent._arrived) {
+        const float destination[3] = {agent._destination.x, 0.f, agent._destination.z};
+        return Distance2D(crowdAgent->npos, destination);
+    }
+    if (crowdAgent->targetState != DT_CROWDAGENT_TARGET_VALID) return kInfinity;
+    return PathLength(*crowdAgent);
+}
+
+bool NavigationWorld::HasPath(const NavMeshAgent& agent) const {
+    const dtCrowdAgent* crowdAgent = CrowdAgent(agent);
+    return crowdAgent && agent._hasDestination &&
+           (agent._arrived || crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID);
+}
+
+bool NavigationWorld::PathPending(const NavMeshAgent& agent) const {
+    const dtCrowdAgent* crowdAgent = CrowdAgent(agent);
+    if (!crowdAgent || !agent._hasDestination || agent._arrived) return false;
+    const unsigned char state = crowdAgent->targetState;
+    return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+bool NavigationWorld::IsOnNavMesh(const NavMeshAgent& agent) const {
+    const dtCrowdAgent* crowdAgent = CrowdAgent(agent);
+    return crowdAgent && crowdAgent->state == DT_CROWDAGENT_STATE_WALKING;
+}

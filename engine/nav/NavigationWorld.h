@@ -1,0 +1,120 @@
+#pragma once
+// Navigation over the ground: a Detour mesh baked with Recast from the scene, and a crowd (DetourCrowd) that
+// walks the NavMeshAgents over it.
+//
+// The mesh is baked from every active NavMeshSurface and from the footprints of the solid colliders (boxes and
+// spheres that are not triggers and do not move with a dynamic Rigidbody) as they stand at bake time: the
+// scenery that blocks the player. The bake runs once after the set of surfaces changes (a scene load), in
+// the next navigation step or earlier when an agent needs the mesh. Colliders moved later are not seen until
+// Bake() is called again.
+//
+// Each frame, after Update and the routines and before LateUpdate, the crowd takes one step of the frame's
+// deltaTime and the agents' transforms follow it. Everything runs on the calling thread, with no clock and no
+// random numbers, so equal inputs give equal positions.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/math/Math.h"
+#include "engine/nav/NavMeshBuilder.h"
+
+class dtCrowd;
+class dtNavMeshQuery;
+struct dtCrowdAgent;
+class NavMeshAgent;
+class NavMeshSurface;
+
+class NavigationWorld : public Subsystem {
+public:
+    /// Agents walking at once. Further agents wait off the mesh (IsOnNavMesh() is false) until a place frees up.
+    static constexpr int kMaxAgents = 64;
+
+    explicit NavigationWorld(World& world);
+    ~NavigationWorld() override;
+
+    /// Adds navigation to the world with its frame hook; picks up surfaces and agents already enabled.
+    /// Installing twice returns the first one.
+    static NavigationWorld& Install(World& world);
+    /// The current world's navigation, or nullptr.
+    static NavigationWorld* Get();
+
+    /// Bakes now from the scene as it stands. Agents are placed on the new mesh and keep their destinations.
+    bool Bake();
+    /// A mesh is baked and in use.
+    bool Baked() const { return _mesh != nullptr; }
+    /// Why the scene has no mesh although it needs one (agents without a surface, a failed bake); else empty.
+    const std::string& LastError() const { return _error; }
+    /// Wall-clock duration of the last bake, for reports only: nothing that moves reads it.
+    double BakeSeconds() const { return _bakeSeconds; }
+    /// Bakes run so far, failed ones included.
+    int BakeCount() const { return _bakeCount; }
+    int PolygonCount() const;
+
+    /// The nearest point of the mesh to a position, however far; false when nothing is baked.
+    bool NearestPoint(const Vector3& position, Vector3& nearest) const;
+
+    /// Bakes if needed, then one crowd step; the frame hook calls it with the frame's deltaTime.
+    void Step(float deltaTime);
+
+private:
+    friend class NavMeshAgent;
+    friend class NavMeshSurface;
+
+    struct CrowdDeleter {
+        void operator()(dtCrowd* crowd) const;
+    };
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* query) const;
+    };
+
+    void Register(NavMeshSurface& surface);
+    void Unregister(NavMeshSurface& surface);
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+
+    bool EnsureBaked();
+    void SurfacesChanged();
+    void DropMesh();
+    bool CollectInput(NavMeshInput& input);
+    bool StartCrowd();
+
+    // Agents in the crowd
+    void Join(NavMeshAgent& agent);
+    void Leave(NavMeshAgent& agent);
+    dtCrowdAgent* CrowdAgent(const NavMeshAgent& agent) const;
+    bool RequestDestination(NavMeshAgent& agent, const Vector3& target);
+    void Halt(NavMeshAgent& agent, bool keepVelocity);
+    void Prepare(NavMeshAgent& agent);
+    void Follow(NavMeshAgent& agent, float deltaTime);
+    float PathLength(const dtCrowdAgent& crowdAgent) const;
+
+    // Agent requests (from NavMeshAgent)
+    bool SetDestination(NavMeshAgent& agent, const Vector3& target);
+    void ResetPath(NavMeshAgent& agent);
+    bool Warp(NavMeshAgent& agent, const Vector3& position);
+    Vector3 Velocity(const NavMeshAgent& agent) const;
+    void SetVelocity(NavMeshAgent& agent, const Vector3& velocity);
+    float RemainingDistance(const NavMeshAgent& agent) const;
+    bool HasPath(const NavMeshAgent& agent) const;
+    bool PathPending(const NavMeshAgent& agent) const;
+    bool IsOnNavMesh(const NavMeshAgent& agent) const;
+
+    /// A world position in the mesh's space: y is brought within the mesh's heights.
+    void ToMesh(const Vector3& position, float* out) const;
+
+    World& _world;
+    std::vector<NavMeshSurface*> _surfaces;
+    std::vector<NavMeshAgent*> _agents;
+    NavMeshPtr _mesh;
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
+    std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
+    int _crowdCount = 0;
+    Vector3 _meshMin{0.f};  // bounds of the mesh
+    Vector3 _meshMax{0.f};
+    bool _needsBake = true;
+    std::string _error;
+    double _bakeSeconds = 0;
+    int _bakeCount = 0;
+    mutable std::vector<float> _straightPath;  // scratch for path lengths
+};
