@@ -6,12 +6,13 @@
 #include "app/Runtime.h"
 #include "engine/core/ScreenSize.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/desktop/SdlInputSource.h"
-#include "engine/render/gl/Renderer.h"
-#include "engine/render/gl/GameWindow.h"
 #include "engine/platform/desktop/GamepadHaptics.h"
-#include "engine/services/Services.h"
+#include "engine/platform/desktop/SdlInputSource.h"
 #include "engine/platform/simulated/SimulatedAdMediation.h"
+#include "engine/render/gl/GameWindow.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/services/Services.h"
+#include "game/monetisation/AdCardLayout.h"
 #include "game/monetisation/Venmarro.h"
 
 namespace {
@@ -31,7 +32,7 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     GameWindow window(windowOptions);
     ScreenSize::SetSize(window.Width(), window.Height());
 
-    Services::Install(std::make_unique<SimulatedAdMediation>());
+    Services::Install(std::make_unique<SimulatedAdMediation>(BuildAdCard));
     Services::Install(std::make_unique<GamepadHaptics>());
     Runtime runtime(options);
     World& world = runtime.world();

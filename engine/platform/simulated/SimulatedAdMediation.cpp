@@ -72,50 +72,8 @@ private:
     std::vector<Handle<Camera>> _hiddenCameras;
 };
 
-namespace {
 
-RectTransform& AddRect(GameObject& object, Vector2 position, Vector2 size) {
-    auto* rect = object.AddComponent<RectTransform>();
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return *rect;
-}
-
-GameObject& AddChild(GameObject& parent, const char* name, Vector2 position, Vector2 size) {
-    GameObject* child = parent.GetWorld().CreateObject(name, &parent.transform());
-    AddRect(*child, position, size);
-    return *child;
-}
-
-Image& AddImage(GameObject& parent, const char* name, Vector2 position, Vector2 size, const char* sprite,
-                const Color& color) {
-    auto* image = AddChild(parent, name, position, size).AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return *image;
-}
-
-Text& AddText(GameObject& parent, const char* name, Vector2 position, const std::string& content, float fontSize,
-              const Color& color, bool bold) {
-    auto* text = AddChild(parent, name, position, {960.f, fontSize * 1.6f}).AddComponent<Text>();
-    text->text = content;
-    text->fontSize = fontSize;
-    text->color = color;
-    text->bold = bold;
-    text->raycastTarget = false;
-    return *text;
-}
-
-constexpr Color kBackdrop{0.07f, 0.08f, 0.12f, 1.f};
-constexpr Color kTitle{1.f, 1.f, 1.f, 1.f};
-constexpr Color kMuted{0.74f, 0.78f, 0.86f, 1.f};
-constexpr Color kAccent{1.f, 0.78f, 0.16f, 1.f};
-constexpr Color kTrack{1.f, 1.f, 1.f, 0.18f};
-
-}  // namespace
-
-SimulatedAdMediation::SimulatedAdMediation() {
+SimulatedAdMediation::SimulatedAdMediation(AdCardLayout layout) : _layout(std::move(layout)) {
     OnRewardedVideoAdOpened.Subscribe([this] { OpenCard(CardKind::Rewarded); });
     OnInterstitialAdShowSucceeded.Subscribe([this] { OpenCard(CardKind::Interstitial); });
 }
@@ -155,37 +113,21 @@ void SimulatedAdMediation::OpenCard(CardKind kind) {
     root->AddComponent<RectTransform>();
     auto* canvas = root->AddComponent<Canvas>();
     canvas->sortOrder = kCardSortOrder;
-    auto* backdrop = root->AddComponent<Image>();
-    backdrop->color = kBackdrop;  // catches every press, so nothing below the card can be touched
+    // Catches every press, so nothing below the card can be touched; the layout gives it its colour.
+    root->AddComponent<Image>();
 
     auto* card = root->AddComponent<AdCard>();
     card->owner = this;
     card->kind = kind;
     const bool rewarded = kind == CardKind::Rewarded;
-    AddImage(*root, "AdBadge", {-400.f, 860.f}, {150.f, 70.f}, "Pill", kAccent);
-    AddText(*root, "AdBadgeLabel", {-400.f, 860.f}, "AD", 44.f, kBackdrop, true);
-    AddImage(*root, "AdPicture", {0.f, 330.f}, {360.f, 360.f}, "Play", Color{1.f, 1.f, 1.f, 0.85f});
-    AddText(*root, "AdTitle", {0.f, 40.f}, rewarded ? "Rewarded video" : "Advertisement", 84.f, kTitle, true);
-    AddText(*root, "AdBody", {0.f, -70.f}, "A sponsor's video plays here", 46.f, kMuted, false);
+    const AdCardLook look = _layout ? _layout(*root, rewarded) : AdCardLook{};
     if (rewarded) {
         card->remaining = kRewardedSeconds;
-        card->countdown = &AddText(*root, "AdCountdown", {0.f, -260.f}, "", 64.f, kAccent, true);
-        AddImage(*root, "AdTrack", {0.f, -380.f}, {720.f, 30.f}, "Pill", kTrack);
-        Image& fill = AddImage(*root, "AdProgress", {0.f, -380.f}, {720.f, 30.f}, "Pill", kAccent);
-        fill.type = Image::Type::Filled;
-        fill.fillMethod = Image::FillMethod::Horizontal;
-        fill.fillOrigin = 0;
-        card->progress = &fill;
+        card->countdown = look.countdown;
+        card->progress = look.progress;
         card->ShowCountdown();
-    } else {
-        GameObject& close = AddChild(*root, kCloseButtonName, {-100.f, -100.f}, {130.f, 130.f});
-        auto* closeRect = close.GetComponent<RectTransform>();
-        closeRect->anchorMin = closeRect->anchorMax = {1.f, 1.f};
-        auto* closeImage = close.AddComponent<Image>();
-        closeImage->sprite = "Circle";
-        closeImage->color = Color{1.f, 1.f, 1.f, 0.2f};
-        AddImage(close, "AdCloseIcon", {0.f, 0.f}, {60.f, 60.f}, "Cross", kTitle);
-        close.AddComponent<Button>()->onClick.Subscribe([handle = Handle<AdCard>(card)] {
+    } else if (Button* close = look.close.Get()) {
+        close->onClick.Subscribe([handle = Handle<AdCard>(card)] {
             if (handle) handle->Finish();
         });
     }

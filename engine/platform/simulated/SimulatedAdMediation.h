@@ -3,14 +3,28 @@
 // a rewarded video is a full-screen card that counts down and then grants its reward; an interstitial is a
 // full-screen card with a close button. While a card is up the game's time stands still and the cameras drawn
 // over the user interface are hidden, as on a phone, where the ad covers the app.
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/services/AdMediation.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 class AdCard;
+
+/// The parts of a card's look that the card drives: the rewarded card's countdown text and progress bar, the
+/// interstitial's close button. Any may be empty.
+struct AdCardLook {
+    Handle<Text> countdown;
+    Handle<Image> progress;
+    Handle<Button> close;
+};
+/// Fills a card's root (a full-screen canvas whose image catches every press) with the game's look.
+using AdCardLayout = std::function<AdCardLook(GameObject& root, bool rewarded)>;
 
 class SimulatedAdMediation : public RecordingAdMediation {
 public:
@@ -19,9 +33,8 @@ public:
     static constexpr int kCardSortOrder = 1000;
     /// The placement a rewarded video reports when it was shown without one.
     static constexpr const char* kDefaultRewardedPlacement = "DefaultRewardedVideo";
-    static constexpr const char* kCloseButtonName = "AdCloseButton";
 
-    SimulatedAdMediation();
+    explicit SimulatedAdMediation(AdCardLayout layout);
     ~SimulatedAdMediation() override;
 
     void ShowRewardedVideo(std::string_view placement = {}) override;
@@ -42,5 +55,6 @@ private:
     void RemoveCard();
 
     Handle<GameObject> _card;
+    AdCardLayout _layout;
     std::string _rewardedPlacement;
 };

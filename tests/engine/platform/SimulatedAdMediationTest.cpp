@@ -6,12 +6,27 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 using Events = std::vector<std::string>;
+
+// The smallest look: a countdown for rewarded videos, a close button for interstitials.
+AdCardLook PlainCard(GameObject& root, bool rewarded) {
+    GameObject* part = root.GetWorld().CreateObject(rewarded ? "Countdown" : "Close", &root.transform());
+    part->AddComponent<RectTransform>();
+    AdCardLook look;
+    if (rewarded) {
+        look.countdown = part->AddComponent<Text>();
+    } else {
+        part->AddComponent<Image>();
+        look.close = part->AddComponent<Button>();
+    }
+    return look;
+}
 
 class SimulatedAdMediationTest : public ::testing::Test {
 protected:
@@ -27,12 +42,12 @@ protected:
     }
 
     Button* CloseButton() const {
-        const Transform* found = ads.Card()->transform().Find(SimulatedAdMediation::kCloseButtonName);
+        const Transform* found = ads.Card()->transform().Find("Close");
         return found ? found->gameObject().GetComponent<Button>() : nullptr;
     }
 
     TestWorld test;
-    SimulatedAdMediation ads;
+    SimulatedAdMediation ads{PlainCard};
     Camera* overUi = nullptr;
     Camera* beach = nullptr;
     Events events;
@@ -88,7 +103,7 @@ TEST_F(SimulatedAdMediationTest, InterstitialCardStaysUntilItsCloseButtonIsPress
 
 TEST_F(SimulatedAdMediationTest, ReplacedMediationTakesItsCardDownAndResumesTheGame) {
     {
-        SimulatedAdMediation other;
+        SimulatedAdMediation other{PlainCard};
         other.ShowRewardedVideo();
         EXPECT_EQ(Clock::TimeScale(), 0.f);
     }
