@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/nav/NavigationWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/services/PublisherSettings.h"
@@ -88,6 +89,7 @@ Runtime::Runtime(const Options& options) : _options(options) {
     EventSystem::Install(*_world);
     PhysicsWorld::Install(*_world);
     TweenManager::Install(*_world);
+    NavigationWorld::Install(*_world);
     RegisterScenes(*_world);
     const std::string firstScene = options.scene.empty() ? "Boot" : options.scene;
     _world->LoadSceneImmediately(firstScene);

@@ -18,7 +18,8 @@ const DumpSection player("player", 20, [](const World& world) -> nlohmann::order
             {"speed", movement->Speed()},
             {"isMove", movement->IsMove()},
             {"allowMove", movement->IsAllowMove()},
-            {"bodyForward", Array(model.Forward())}};
+            {"bodyForward", Array(model.Forward())},
+            {"speedSetting", movement->speed}};
 });
 
 }  // namespace

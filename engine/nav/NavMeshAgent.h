@@ -2,7 +2,8 @@
 // Walks its object over the navigation mesh towards a destination, steering round other agents. The object's
 // x and z follow the agent each frame (y is kept); moving the transform from code places the agent there and
 // keeps its destination. Disabling the agent or deactivating its object takes it off the mesh and forgets the
-// destination; enabling it again places it where its transform stands.
+// destination; enabling it again places it where its transform stands. At most NavigationWorld::kMaxAgents
+// agents walk at once.
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 
@@ -26,9 +27,10 @@ public:
     /// kept, and the agent walks on once this is false again.
     bool isStopped = false;
 
-    /// Heads for the nearest point of the navigation mesh to the target. False when the agent is not on a mesh.
+    /// Heads for the nearest point to the target that the agent can reach on the mesh (a target outside the
+    /// mesh, inside an obstacle or in a closed-off part goes there). False when the agent is not on a mesh.
     bool SetDestination(const Vector3& target);
-    /// The point of the mesh the agent is heading for (or reached).
+    /// The point the agent is heading for (or reached): on the mesh in x and z, at the target's height.
     const Vector3& Destination() const { return _destination; }
     /// Forgets the destination; the agent brakes to a halt.
     void ResetPath();

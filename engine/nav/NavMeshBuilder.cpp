@@ -8,8 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
-// The pipeline: the walkable quads are rasterized into a heightfield; obstacle footprints mark its cells
+// The pipeline: the walkable quads fill a heightfield; obstacle footprints mark its cells
 // unwalkable before erosion, so erosion keeps agents agentRadius clear of obstacles and of the ground's edges
 // alike; then regions, contours and polygons, and one Detour tile. The ground is flat, so no detail mesh is
 // built: Detour triangulates the polygons itself.
@@ -21,12 +22,9 @@ constexpr float kCellHeight = 0.1f;
 constexpr float kAgentHeight = 2.f;
 // Steps between neighbouring surfaces that agents still walk over.
 constexpr float kMaxClimb = 0.4f;
-// Long border edges are split, so that long coasts give no slivers.
-constexpr float kMaxEdgeLength = 12.f;
 constexpr float kMaxSimplificationError = 1.3f;  // in cells
-// Islands smaller than this (in cells) are dropped; regions smaller than the merge size join a neighbour.
+// Islands smaller than this (in cells) are dropped.
 constexpr int kMinRegionCells = 8 * 8;
-constexpr int kMergeRegionCells = 20 * 20;
 // About 1 GB of heightfield at the worst; a finer grid is a setting mistake.
 constexpr long long kMaxGridCells = 4096LL * 4096LL;
 constexpr unsigned short kWalkableFlag = 1;
@@ -75,17 +73,41 @@ Grid Bounds(const NavMeshInput& input) {
     return grid;
 }
 
-bool Rasterize(rcContext& context, const NavMeshInput& input, rcHeightfield& field) {
-    static constexpr int kTriangles[6] = {0, 1, 2, 0, 2, 3};
-    static constexpr unsigned char kAreas[2] = {RC_WALKABLE_AREA, RC_WALKABLE_AREA};
+/// The x range of cell centres on the row at z that lie in the convex quad; false when none do.
+bool RowSpan(const std::array<Vector3, 4>& quad, float z, float& minX, float& maxX) {
+    minX = std::numeric_limits<float>::max();
+    maxX = std::numeric_limits<float>::lowest();
+    for (int i = 0; i < 4; ++i) {
+        const Vector3& a = quad[i];
+        const Vector3& b = quad[(i + 1) % 4];
+        if ((z < a.z && z < b.z) || (z > a.z && z > b.z)) continue;
+        const float x = a.z == b.z ? a.x : a.x + (b.x - a.x) * (z - a.z) / (b.z - a.z);
+        const float otherX = a.z == b.z ? b.x : x;
+        minX = std::min({minX, x, otherX});
+        maxX = std::max({maxX, x, otherX});
+    }
+    return minX <= maxX;
+}
+
+/// Each cell whose centre lies in a walkable quad gets a walkable span at the quad's height. Quads are flat, so
+/// this is what rasterizing their triangles gives, for a fraction of the work.
+bool AddGround(rcContext& context, const NavMeshInput& input, rcHeightfield& field) {
+    const float cell = field.cs;
     for (const auto& quad : input.surfaces) {
-        float vertices[12];
-        for (int i = 0; i < 4; ++i) {
-            vertices[i * 3 + 0] = quad[i].x;
-            vertices[i * 3 + 1] = quad[i].y;
-            vertices[i * 3 + 2] = quad[i].z;
+        const int bottom = static_cast<int>(std::floor((quad[0].y - field.bmin[1]) / field.ch));
+        const auto low = static_cast<unsigned short>(std::clamp(bottom, 0, RC_SPAN_MAX_HEIGHT - 1));
+        const auto high = static_cast<unsigned short>(low + 1);
+        for (int row = 0; row < field.height; ++row) {
+            float minX = 0;
+            float maxX = 0;
+            if (!RowSpan(quad, field.bmin[2] + (row + 0.5f) * cell, minX, maxX)) continue;
+            // Columns whose centres, at (column + 0.5) cells, lie within [minX, maxX].
+            const int first = static_cast<int>(std::ceil((minX - field.bmin[0]) / cell - 0.5f));
+            const int last = static_cast<int>(std::floor((maxX - field.bmin[0]) / cell - 0.5f));
+            for (int column = std::max(first, 0); column <= std::min(last, field.width - 1); ++column) {
+                if (!rcAddSpan(&context, field, column, row, low, high, RC_WALKABLE_AREA, 1)) return false;
+            }
         }
-        if (!rcRasterizeTriangles(&context, vertices, 4, kTriangles, kAreas, 2, field)) return false;
     }
     return true;
 }
@@ -124,7 +146,7 @@ PolyMesh BuildPolygons(rcContext& context, const NavMeshInput& input, const Grid
     Heightfield field(rcAllocHeightfield());
     if (!field || !rcCreateHeightfield(&context, *field, grid.width, grid.height, grid.bmin, grid.bmax,
                                        input.cellSize, kCellHeight) ||
-        !Rasterize(context, input, *field)) {
+        !AddGround(context, input, *field)) {
         error = "could not rasterize the walkable surfaces";
         return nullptr;
     }
@@ -135,15 +157,16 @@ PolyMesh BuildPolygons(rcContext& context, const NavMeshInput& input, const Grid
     }
     field.reset();
     MarkObstacles(context, input, *compact);
-    if (!rcErodeWalkableArea(&context, walkableRadius, *compact) || !rcBuildDistanceField(&context, *compact) ||
-        !rcBuildRegions(&context, *compact, 0, kMinRegionCells, kMergeRegionCells)) {
+    // Layer partitioning: the watershed's distance field costs three times the rest of the bake on wide open
+    // ground, and monotone strips make long corridors that cost the crowd's steering more every step.
+    if (!rcErodeWalkableArea(&context, walkableRadius, *compact) ||
+        !rcBuildLayerRegions(&context, *compact, 0, kMinRegionCells)) {
         error = "could not partition the walkable area";
         return nullptr;
     }
+    // Long border edges are kept whole: splitting them makes more and smaller polygons, so longer corridors.
     ContourSet contours(rcAllocContourSet());
-    const int maxEdgeCells = static_cast<int>(kMaxEdgeLength / input.cellSize);
-    if (!contours ||
-        !rcBuildContours(&context, *compact, kMaxSimplificationError, maxEdgeCells, *contours)) {
+    if (!contours || !rcBuildContours(&context, *compact, kMaxSimplificationError, 0, *contours)) {
         error = "could not trace the walkable area";
         return nullptr;
     }

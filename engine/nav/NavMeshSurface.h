@@ -1,6 +1,6 @@
 #pragma once
-// Walkable ground for navigation: a flat rectangle centred on the object, lying in its ground plane and turned
-// and scaled with it. Every active surface of a scene bakes into one navigation mesh, with holes where solid
+// Walkable ground for navigation: a flat rectangle centred on the object at its height, turned about y and
+// scaled (x, z) with it. Every active surface of a scene bakes into one navigation mesh, with holes where solid
 // colliders stand (see NavigationWorld). Surfaces that meet or overlap join up.
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"

@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -35,6 +36,15 @@ constexpr float kPathOptimizationRadii = 30.f;
 constexpr float kSeparationWeight = 2.f;
 // The crowd slows agents into their goal, so they would only approach it: this close counts as arrived.
 constexpr float kArrivalTolerance = 0.05f;
+// Within this many radii of where it stops an agent steers straight, without sampling velocities: sampling keeps
+// a radius from the mesh's borders, which already lie a radius from the walls, so a goal by a border (or in a
+// corner) would never be reached.
+constexpr float kFinalApproachRadii = 2.f;
+// The share of the acceleration that braking for the stop plans on. With half, the speed keeps up with the
+// braking curve frame by frame, and the last frame before the stop is at most one frame's acceleration.
+constexpr float kBrakingShare = 0.5f;
+// Each agent looks for shortcuts along its path (a ray cast) once in this many steps, in turn.
+constexpr int kShortcutPeriod = 4;
 // Below this speed an agent keeps its heading.
 constexpr float kTurnSpeed = 0.05f;
 constexpr unsigned char kWalkingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
@@ -82,36 +92,99 @@ NavMeshInput::Circle Footprint(const SphereCollider& sphere) {
     return {{center.x, center.y}, std::abs(sphere.radius) * std::max(std::abs(scale.x), std::abs(scale.z))};
 }
 
-/// Solid, and not carried by a dynamic body (the nearest enabled Rigidbody on the object or above it).
+/// Solid, not carried by a dynamic body (the nearest enabled Rigidbody on the object or above it) and not on an
+/// agent: those move.
 bool Blocks(const Collider& collider) {
     if (collider.isTrigger) return false;
     for (const Transform* level = &collider.transform(); level; level = level->Parent()) {
-        const auto* body = level->gameObject().GetComponent<Rigidbody>();
+        const GameObject& object = level->gameObject();
+        if (object.GetComponent<NavMeshAgent>()) return false;
+        const auto* body = object.GetComponent<Rigidbody>();
         if (body && body->IsActiveAndEnabled()) return body->isKinematic;
     }
     return true;
 }
 
-/// The nearest polygon: boxes growing from the centre until one holds a polygon, then one holding the whole
-/// circle out to that polygon, since a nearer one may lie outside the box's corners' reach.
-bool FindNearest(const dtNavMeshQuery& query, const Vector3& meshMin, const Vector3& meshMax, const float* center,
-                 dtPolyRef& polygon, float* nearest) {
-    const dtQueryFilter filter;
-    const float span = std::max(meshMax.x - meshMin.x, meshMax.z - meshMin.z) +
-                       std::max(std::abs(center[0] - meshMin.x), std::abs(center[2] - meshMin.z));
-    const float height = meshMax.y - meshMin.y + 1.f;
-    for (float reach = 2.f;; reach *= 4.f) {
-        const float extents[3] = {reach, height, reach};
-        polygon = 0;
-        if (dtStatusFailed(query.findNearestPoly(center, extents, &filter, &polygon, nearest))) return false;
-        if (polygon) {
-            const float distance = Distance2D(center, nearest);
-            if (distance <= reach) return true;
-            const float circle[3] = {distance + 0.01f, height, distance + 0.01f};
-            return dtStatusSucceed(query.findNearestPoly(center, circle, &filter, &polygon, nearest)) && polygon;
-        }
-        if (reach > span) return false;
+/// The mesh's one tile, with a polygon search restricted to an island (a set of connected polygons).
+struct MeshSearch {
+    const dtNavMesh& mesh;
+    const dtNavMeshQuery& query;
+    const std::vector<int>& islands;  // by polygon index
+    Vector3 meshMin;
+    Vector3 meshMax;
+    mutable std::vector<dtPolyRef> found;  // as many as the tile's polygons, so no query overflows
+
+    int Island(dtPolyRef polygon) const {
+        unsigned int salt = 0;
+        unsigned int tile = 0;
+        unsigned int index = 0;
+        mesh.decodePolyId(polygon, salt, tile, index);
+        return islands[index];
     }
+
+    /// The nearest point to center of the polygons in the box (of the island, unless island < 0).
+    void InBox(const float* center, float reach, int island, dtPolyRef& best, float* point, float& distance) const {
+        const dtQueryFilter filter;
+        const float extents[3] = {reach, meshMax.y - meshMin.y + 1.f, reach};
+        int count = 0;
+        query.queryPolygons(center, extents, &filter, found.data(), &count, static_cast<int>(found.size()));
+        for (int i = 0; i < count; ++i) {
+            if (island >= 0 && Island(found[i]) != island) continue;
+            float closest[3];
+            if (dtStatusFailed(query.closestPointOnPoly(found[i], center, closest, nullptr))) continue;
+            const float d = Distance2D(center, closest);
+            if (d < distance) {
+                distance = d;
+                best = found[i];
+                dtVcopy(point, closest);
+            }
+        }
+    }
+
+    /// Boxes growing from the centre until one holds a polygon; then one box more, holding the whole circle out
+    /// to that polygon's point, since a nearer polygon may lie outside the first box beside its corners.
+    bool Nearest(const float* center, int island, dtPolyRef& best, float* point) const {
+        const float span = std::max(meshMax.x - meshMin.x, meshMax.z - meshMin.z) +
+                           std::max(std::abs(center[0] - meshMin.x), std::abs(center[2] - meshMin.z));
+        best = 0;
+        float distance = kInfinity;
+        for (float reach = 2.f;; reach *= 4.f) {
+            InBox(center, reach, island, best, point, distance);
+            if (best) {
+                if (distance > reach) InBox(center, distance + 0.01f, island, best, point, distance);
+                return true;
+            }
+            if (reach > span) return false;
+        }
+    }
+};
+
+/// Labels each polygon of the tile with the index of its island, in polygon order.
+std::vector<int> Islands(const dtMeshTile& tile) {
+    const int count = tile.header->polyCount;
+    std::vector<int> islands(static_cast<size_t>(count), -1);
+    std::vector<int> pending;
+    int next = 0;
+    for (int start = 0; start < count; ++start) {
+        if (islands[start] >= 0) continue;
+        islands[start] = next;
+        pending.push_back(start);
+        while (!pending.empty()) {
+            const dtPoly& poly = tile.polys[pending.back()];
+            pending.pop_back();
+            for (int edge = 0; edge < poly.vertCount; ++edge) {
+                // An inner edge holds its neighbour's index + 1; 0 is a border, the flag a link to another tile.
+                const unsigned short neighbour = poly.neis[edge];
+                if (neighbour == 0 || (neighbour & DT_EXT_LINK)) continue;
+                const int other = neighbour - 1;
+                if (islands[other] >= 0) continue;
+                islands[other] = next;
+                pending.push_back(other);
+            }
+        }
+        ++next;
+    }
+    return islands;
 }
 
 /// Whether the end of the path is among the steering corners, and if so how far it is along them.
@@ -122,7 +195,9 @@ bool NearEnd(const dtCrowdAgent& agent, float& length) {
     }
     if (!(agent.cornerFlags[agent.ncorners - 1] & DT_STRAIGHTPATH_END)) return false;
     length = Distance2D(agent.npos, agent.cornerVerts);
-    for (int i = 1; i < agent.ncorners; ++i) length += Distance2D(&agent.cornerVerts[(i - 1) * 3], &agent.cornerVerts[i * 3]);
+    for (int i = 1; i < agent.ncorners; ++i) {
+        length += Distance2D(&agent.cornerVerts[(i - 1) * 3], &agent.cornerVerts[i * 3]);
+    }
     return true;
 }
 
@@ -288,9 +363,10 @@ bool NavigationWorld::StartCrowd() {
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 2;
     _crowd->setObstacleAvoidanceParams(0, &avoidance);
-    const dtMeshHeader& header = *std::as_const(*_mesh).getTile(0)->header;
-    _meshMin = {header.bmin[0], header.bmin[1], header.bmin[2]};
-    _meshMax = {header.bmax[0], header.bmax[1], header.bmax[2]};
+    const dtMeshTile& tile = *std::as_const(*_mesh).getTile(0);
+    _meshMin = {tile.header->bmin[0], tile.header->bmin[1], tile.header->bmin[2]};
+    _meshMax = {tile.header->bmax[0], tile.header->bmax[1], tile.header->bmax[2]};
+    _islands = Islands(tile);
     return true;
 }
 
@@ -306,7 +382,8 @@ bool NavigationWorld::NearestPoint(const Vector3& position, Vector3& nearest) co
     ToMesh(position, center);
     dtPolyRef polygon = 0;
     float point[3];
-    if (!FindNearest(*_query, _meshMin, _meshMax, center, polygon, point)) return false;
+    const MeshSearch search{*_mesh, *_query, _islands, _meshMin, _meshMax, std::vector<dtPolyRef>(_islands.size())};
+    if (!search.Nearest(center, -1, polygon, point)) return false;
     nearest = {point[0], point[1], point[2]};
     return true;
 }
@@ -316,6 +393,7 @@ bool NavigationWorld::NearestPoint(const Vector3& position, Vector3& nearest) co
 void NavigationWorld::Step(float deltaTime) {
     if (_needsBake && (!_surfaces.empty() || !_agents.empty())) Bake();
     if (!_crowd || !(deltaTime > 0)) return;
+    ++_steps;
     for (NavMeshAgent* agent : _agents) Prepare(*agent);
     _crowd->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : _agents) Follow(*agent, deltaTime);
@@ -345,13 +423,22 @@ void NavigationWorld::Prepare(NavMeshAgent& agent) {
     params.pathOptimizationRange = params.radius * kPathOptimizationRadii;
     params.separationWeight = kSeparationWeight;
     params.updateFlags = walking ? kWalkingFlags : kRestingFlags;
+    // Velocity sampling is for steering round other agents (the count is the last step's): the path already
+    // keeps clear of walls.
+    if (crowdAgent->nneis == 0) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    if ((_steps + static_cast<unsigned>(agent._crowdIndex)) % kShortcutPeriod != 0) {
+        params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
+    }
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;
-    // Brake in time: the fastest speed from which the acceleration still stops the agent at stoppingDistance.
+    // Brake in time: the fastest speed from which part of the acceleration still stops the agent at
+    // stoppingDistance.
     float left = 0;
     if (walking && crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID && NearEnd(*crowdAgent, left)) {
         const float room = std::max(left - agent.stoppingDistance, 0.f);
-        params.maxSpeed = std::min(params.maxSpeed, std::sqrt(2.f * params.maxAcceleration * room));
+        const float braking = kBrakingShare * params.maxAcceleration;
+        params.maxSpeed = std::min(params.maxSpeed, std::sqrt(2.f * braking * room));
+        if (room <= params.radius * kFinalApproachRadii) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
     }
 }
 
@@ -412,9 +499,11 @@ bool NavigationWorld::RequestDestination(NavMeshAgent& agent, const Vector3& tar
     if (!crowdAgent || crowdAgent->state != DT_CROWDAGENT_STATE_WALKING) return false;
     float center[3];
     ToMesh(target, center);
+    // Only the agent's own island can be reached.
+    const MeshSearch search{*_mesh, *_query, _islands, _meshMin, _meshMax, std::vector<dtPolyRef>(_islands.size())};
     dtPolyRef polygon = 0;
     float nearest[3];
-    if (!FindNearest(*_query, _meshMin, _meshMax, center, polygon, nearest) ||
+    if (!search.Nearest(center, search.Island(crowdAgent->corridor.getFirstPoly()), polygon, nearest) ||
         !_crowd->requestMoveTarget(agent._crowdIndex, polygon, nearest)) {
         agent._hasDestination = false;
         return false;

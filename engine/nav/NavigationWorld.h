@@ -2,15 +2,15 @@
 // Navigation over the ground: a Detour mesh baked with Recast from the scene, and a crowd (DetourCrowd) that
 // walks the NavMeshAgents over it.
 //
-// The mesh is baked from every active NavMeshSurface and from the footprints of the solid colliders (boxes and
-// spheres that are not triggers and do not move with a dynamic Rigidbody) as they stand at bake time: the
-// scenery that blocks the player. The bake runs once after the set of surfaces changes (a scene load), in
-// the next navigation step or earlier when an agent needs the mesh. Colliders moved later are not seen until
-// Bake() is called again.
+// The mesh is baked from every active NavMeshSurface and from the footprints of the solid colliders as they
+// stand at bake time: boxes and spheres that are not triggers, are not carried by a dynamic Rigidbody and are
+// not on an agent - the scenery that blocks the player. The bake runs once after the set of surfaces changes
+// (a scene load), in the next navigation step or earlier when an agent needs the mesh. Colliders moved later
+// are not seen until Bake() is called again.
 //
 // Each frame, after Update and the routines and before LateUpdate, the crowd takes one step of the frame's
-// deltaTime and the agents' transforms follow it. Everything runs on the calling thread, with no clock and no
-// random numbers, so equal inputs give equal positions.
+// deltaTime and the agents' transforms follow it. Everything runs on the calling thread with no random numbers,
+// and no clock but the one timing the bake for reports, so equal inputs give equal positions.
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,11 +47,12 @@ public:
     const std::string& LastError() const { return _error; }
     /// Wall-clock duration of the last bake, for reports only: nothing that moves reads it.
     double BakeSeconds() const { return _bakeSeconds; }
-    /// Bakes run so far, failed ones included.
+    /// Bakes of at least one surface run so far, failed ones included.
     int BakeCount() const { return _bakeCount; }
     int PolygonCount() const;
 
-    /// The nearest point of the mesh to a position, however far; false when nothing is baked.
+    /// The nearest point of the mesh to a position, however far and whether or not agents can reach it; false
+    /// when nothing is baked.
     bool NearestPoint(const Vector3& position, Vector3& nearest) const;
 
     /// Bakes if needed, then one crowd step; the frame hook calls it with the frame's deltaTime.
@@ -110,11 +111,13 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
     int _crowdCount = 0;
+    unsigned _steps = 0;  // crowd steps taken, to share out periodic work
     Vector3 _meshMin{0.f};  // bounds of the mesh
     Vector3 _meshMax{0.f};
     bool _needsBake = true;
     std::string _error;
     double _bakeSeconds = 0;
     int _bakeCount = 0;
+    std::vector<int> _islands;  // by polygon: which connected part of the mesh it belongs to
     mutable std::vector<float> _straightPath;  // scratch for path lengths
 };

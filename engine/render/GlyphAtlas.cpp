@@ -74,9 +74,10 @@ GlyphAtlas& GlyphAtlas::Instance() {
 
 GlyphAtlas::GlyphAtlas() : _pixels(static_cast<size_t>(kSize) * kSize, 0) {
     for (int i = 0; i < 2; ++i) _faces[i] = std::make_unique<Face>(kFontFiles[i]);
+    _existing = this;
 }
 
-GlyphAtlas::~GlyphAtlas() = default;
+GlyphAtlas::~GlyphAtlas() { _existing = nullptr; }
 
 float GlyphAtlas::Ascent(FontWeight weight) const { return FaceOf(weight).ascent; }
 float GlyphAtlas::Descent(FontWeight weight) const { return FaceOf(weight).descent; }
@@ -212,7 +213,8 @@ std::map<std::string, GlyphAtlas::IconShape>& GlyphAtlas::IconShapes() {
 
 void GlyphAtlas::RegisterIcon(const std::string& name, IconShape shape) {
     IconShapes()[name] = std::move(shape);
-    Instance()._icons.erase(name);
+    // Registering needs no fonts: only an atlas that exists can hold an old rendering of the icon.
+    if (_existing) _existing->_icons.erase(name);
 }
 
 bool GlyphAtlas::HasIcon(const std::string& name) { return IconShapes().contains(name); }

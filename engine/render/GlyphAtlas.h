@@ -59,7 +59,7 @@ public:
     const Glyph& GetGlyph(char32_t codepoint, FontWeight weight);
     /// The icon of that name, rasterised on first use; nullptr for an unknown name.
     const Glyph* GetIcon(const std::string& name);
-    /// Adds (or replaces) an icon that images can name as their sprite.
+    /// Adds (or replaces) an icon that images can name as their sprite; loads no fonts.
     static void RegisterIcon(const std::string& name, IconShape shape);
     static bool HasIcon(const std::string& name);
 
@@ -76,6 +76,7 @@ private:
     /// Reserves a w x h block; returns its bottom-left texel.
     glm::ivec2 Allocate(int width, int height);
     static std::map<std::string, IconShape>& IconShapes();
+    static inline GlyphAtlas* _existing = nullptr;
 
     std::unique_ptr<Face> _faces[2];
     std::vector<uint8_t> _pixels;

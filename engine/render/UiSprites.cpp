@@ -7,9 +7,8 @@
 
 #include "engine/render/GlyphAtlas.h"
 
-namespace {
+namespace UiSprites::Sdf {
 
-// Signed distance functions in 2D (negative inside).
 float Circle(Vector2 p, Vector2 centre, float radius) { return glm::length(p - centre) - radius; }
 
 float Segment(Vector2 p, Vector2 a, Vector2 b, float radius) {
@@ -35,6 +34,12 @@ float Polygon(Vector2 p, const std::vector<Vector2>& v) {
     }
     return s * std::sqrt(d);
 }
+
+float Cut(float shape, float hole) { return std::max(shape, -hole); }
+
+}  // namespace UiSprites::Sdf
+
+namespace {
 
 std::vector<Vector2> StarPoints(int points, float outer, float inner, float turn) {
     std::vector<Vector2> v;
@@ -62,8 +67,6 @@ float Heart(Vector2 p) {
     return d * scale;
 }
 
-float Cut(float shape, float hole) { return std::max(shape, -hole); }
-
 }  // namespace
 
 namespace UiSprites {
@@ -86,28 +89,13 @@ std::optional<Sprite> Find(std::string_view name) {
 }
 
 std::map<std::string, std::function<float(Vector2)>> BuiltInIcons() {
+    using namespace Sdf;
     const auto star = StarPoints(5, 0.95f, 0.42f, 0.f);
     const auto sparkle = StarPoints(4, 0.95f, 0.22f, 0.f);
     return {
         {"Star", [star](Vector2 p) { return Polygon(p - Vector2{0, -0.08f}, star); }},
         {"Sparkle", [sparkle](Vector2 p) { return Polygon(p, sparkle); }},
         {"Heart", Heart},
-        {"Coin",
-         [](Vector2 p) {
-             const float groove = std::abs(glm::length(p) - 0.66f) - 0.06f;
-             return Cut(Circle(p, {0, 0}, 0.92f), groove);
-         }},
-        {"Cash",
-         [](Vector2 p) {
-             const float note = RoundedBox(p, {0, 0}, {0.95f, 0.55f}, 0.12f);
-             const float frame = std::abs(RoundedBox(p, {0, 0}, {0.78f, 0.38f}, 0.06f)) - 0.04f;
-             const float window = std::min(Circle(p, {0, 0}, 0.26f), frame);
-             return Cut(note, window);
-         }},
-        {"Gem",
-         [](Vector2 p) {
-             return Polygon(p, {{-0.55f, 0.6f}, {0.55f, 0.6f}, {0.92f, 0.15f}, {0.f, -0.85f}, {-0.92f, 0.15f}});
-         }},
         {"Check",
          [](Vector2 p) {
              return std::min(Segment(p, {-0.62f, 0.02f}, {-0.18f, -0.45f}, 0.15f),
@@ -134,28 +122,6 @@ std::map<std::string, std::function<float(Vector2)>> BuiltInIcons() {
              const float shackle = std::max(std::abs(Circle(p, {0.f, 0.3f}, 0.42f)) - 0.11f, -(p.y - 0.25f));
              const float keyhole = std::min(Circle(p, {0.f, -0.2f}, 0.13f), Segment(p, {0.f, -0.2f}, {0.f, -0.5f}, 0.06f));
              return Cut(std::min(body, shackle), keyhole);
-         }},
-        {"Backpack",
-         [](Vector2 p) {
-             const float body = RoundedBox(p, {0.f, -0.12f}, {0.66f, 0.78f}, 0.3f);
-             const float handle = std::max(std::abs(Circle(p, {0.f, 0.66f}, 0.24f)) - 0.08f, -(p.y - 0.66f));
-             const float pocket = std::abs(RoundedBox(p, {0.f, -0.42f}, {0.4f, 0.25f}, 0.1f)) - 0.05f;
-             const float flap = Segment(p, {-0.4f, 0.12f}, {0.4f, 0.12f}, 0.05f);
-             return Cut(std::min(body, handle), std::min(pocket, flap));
-         }},
-        {"Shovel",
-         [](Vector2 p) {
-             const float handle = Segment(p, {0.f, 0.05f}, {0.f, 0.72f}, 0.09f);
-             const float grip = std::abs(RoundedBox(p, {0.f, 0.8f}, {0.22f, 0.12f}, 0.08f)) - 0.06f;
-             const float blade = Polygon(p, {{-0.4f, 0.05f}, {0.4f, 0.05f}, {0.4f, -0.45f}, {0.f, -0.95f}, {-0.4f, -0.45f}});
-             return std::min({handle, grip, blade});
-         }},
-        {"Hand",
-         [](Vector2 p) {
-             const float finger = Segment(p, {-0.12f, 0.1f}, {-0.12f, 0.85f}, 0.15f);
-             const float palm = RoundedBox(p, {0.12f, -0.35f}, {0.5f, 0.48f}, 0.25f);
-             const float thumb = Segment(p, {-0.38f, -0.25f}, {-0.62f, 0.02f}, 0.13f);
-             return std::min({finger, palm, thumb});
          }},
     };
 }

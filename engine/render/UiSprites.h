@@ -11,13 +11,14 @@
 //   "RingThin"         the same, a twentieth thick
 //   "SunRays"          twelve soft rays from the centre, fading outwards
 //   "Glow"             a soft round glow, brightest in the middle
-//   icons: "Star", "Heart", "Coin", "Cash", "Gem", "Check", "Cross", "Plus", "Arrow", "Play", "Lock",
-//          "Backpack", "Shovel", "Hand", "Sparkle", and any added with GlyphAtlas::RegisterIcon
+//   icons: "Star", "Sparkle", "Heart", "Check", "Cross", "Plus", "Arrow", "Play", "Lock", and any added with
+//          GlyphAtlas::RegisterIcon (a game adds its own, shaped with the functions of UiSprites::Sdf)
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Math.h"
 
@@ -39,5 +40,18 @@ std::optional<Sprite> Find(std::string_view name);
 
 /// The built-in icons as signed distance functions on [-1, 1]^2 (negative inside).
 std::map<std::string, std::function<float(Vector2)>> BuiltInIcons();
+
+/// Signed distances in 2D (negative inside), the parts icons are made of.
+namespace Sdf {
+float Circle(Vector2 p, Vector2 centre, float radius);
+/// A capsule round the segment from a to b.
+float Segment(Vector2 p, Vector2 a, Vector2 b, float radius);
+/// A box of half size `half` whose corners are rounded by `radius`.
+float RoundedBox(Vector2 p, Vector2 centre, Vector2 half, float radius);
+/// A closed polygon, either winding.
+float Polygon(Vector2 p, const std::vector<Vector2>& vertices);
+/// `shape` with `hole` taken out of it.
+float Cut(float shape, float hole);
+}  // namespace Sdf
 
 }  // namespace UiSprites

@@ -1,7 +1,5 @@
 #include "game/building/Bungalow.h"
 
-#include <algorithm>
-
 #include "engine/core/Singleton.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/Button.h"
@@ -33,17 +31,17 @@ void SetText(Text* text, const std::string& value) {
     if (text) text->text = value;
 }
 
-/// A stored level outside its table (the table was shortened) counts as the table's last level.
-int Clamped(int stored, int count) { return std::clamp(stored, 0, count - 1); }
-
 }  // namespace
 
-void Bungalow::Awake() { Singleton<Bungalow>::Claim(_instance, *this); }
+void Bungalow::Awake() {
+    if (Singleton<Bungalow>::Claim(_instance, *this)) IUpgradeOffer::Register(*this);
+}
 
 void Bungalow::OnDestroy() {
     if (closeBtn) closeBtn->onClick.Unsubscribe(_closeToken);
     if (backpackBtn) backpackBtn->onClick.Unsubscribe(_backpackToken);
     if (detectorBtn) detectorBtn->onClick.Unsubscribe(_detectorToken);
+    IUpgradeOffer::Unregister(*this);
     Singleton<Bungalow>::Release(_instance, *this);
 }
 
@@ -75,8 +73,8 @@ void Bungalow::ApplySavedLevels() {
     _isLoaded = true;
     const Settings& settings = Settings::Instance();
     const GlobalManager* global = GlobalManager::Instance();
-    _backpackLevel = Clamped(global ? global->BackpackLevel() : 0, settings.BackpackCount());
-    _detectorLevel = Clamped(global ? global->DetectorLevel() : 0, settings.DetectorCount());
+    _backpackLevel = settings.BackpackIndex(global ? global->BackpackLevel() : 0);
+    _detectorLevel = settings.DetectorIndex(global ? global->DetectorLevel() : 0);
     UpgradeBackpack(settings.GetBackpackLevel(_backpackLevel));
     UpgradeDetector(settings.GetDetectorLevel(_detectorLevel));
     for (int k = 0; k < _backpackLevel; ++k) UpdateUI(Lamp(backpackImages, k), nullptr, {});

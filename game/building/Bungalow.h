@@ -3,7 +3,7 @@
 // of level lamps for the backpack and for the detector, and a close button that slides the screen away and lets
 // the player walk again. One frame after start it applies the saved levels: the backpack's capacity, the
 // detector's level and the zone group of that level. Every frame it works out whether the next upgrade is
-// affordable, for the pointer arrow that leads the player here.
+// affordable, for the pointer arrow that leads the player here. It is the tutorial's upgrade offer.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Notification.h"
+#include "game/hunting/IUpgradeOffer.h"
 
 class Button;
 class Image;
@@ -19,7 +20,7 @@ struct BackpackLevel;
 struct DetectorLevel;
 struct EquipmentLevel;
 
-class Bungalow : public Component {
+class Bungalow : public Component, public IUpgradeOffer {
 public:
     /// Raised with false when the upgrade screen is closed.
     static inline Notification<bool> OnCloseBungalow;
@@ -47,14 +48,14 @@ public:
     Handle<GameObject> upgradeZone;
 
     static Bungalow* Instance() { return _instance; }
-    Transform* UpgradeZone() const;
+    Transform* UpgradeZone() const override;
     /// The next upgrade is affordable: the next backpack level, or once the backpack is at its highest, the
     /// next detector level.
-    bool IsUpgradeAllow() const { return _isUpgradeAllow; }
+    bool IsUpgradeAllow() const override { return _isUpgradeAllow; }
     int CurrentBackpackLevel() const { return _backpackLevel; }
     int CurrentDetectorLevel() const { return _detectorLevel; }
     /// Applies the saved levels, once: whichever start-up routine needs them first runs it.
-    void ApplySavedLevels();
+    void ApplySavedLevels() override;
 
 protected:
     void Awake() override;

@@ -7,10 +7,7 @@
 
 namespace {
 
-template <class Level>
-const Level& Clamped(const std::vector<Level>& table, int index) {
-    return table[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(table.size()) - 1))];
-}
+int ClampedIndex(int index, size_t count) { return std::clamp(index, 0, static_cast<int>(count) - 1); }
 
 // Each table needs a next level to sell from the start.
 std::vector<AssetReader> Table(const AssetReader& root, std::string_view name) {
@@ -46,6 +43,14 @@ const Settings& Settings::Instance() {
     return *cached;
 }
 
-const BackpackLevel& Settings::GetBackpackLevel(int index) const { return Clamped(backpackLevels, index); }
+int Settings::BackpackIndex(int stored) const { return ClampedIndex(stored, backpackLevels.size()); }
 
-const DetectorLevel& Settings::GetDetectorLevel(int index) const { return Clamped(detectorLevels, index); }
+int Settings::DetectorIndex(int stored) const { return ClampedIndex(stored, detectorLevels.size()); }
+
+const BackpackLevel& Settings::GetBackpackLevel(int index) const {
+    return backpackLevels[static_cast<size_t>(BackpackIndex(index))];
+}
+
+const DetectorLevel& Settings::GetDetectorLevel(int index) const {
+    return detectorLevels[static_cast<size_t>(DetectorIndex(index))];
+}

@@ -24,7 +24,10 @@ public:
     /// Loads the asset on first use; throws AssetError when it is missing or malformed.
     static const Settings& Instance();
 
-    /// Stored levels may lie outside a shortened table: indices are clamped into it.
+    /// A stored level outside its table (the table was shortened) counts as the nearest level of the table.
+    int BackpackIndex(int stored) const;
+    int DetectorIndex(int stored) const;
+    /// The level of an index clamped as above.
     const BackpackLevel& GetBackpackLevel(int index) const;
     const DetectorLevel& GetDetectorLevel(int index) const;
     int BackpackCount() const { return static_cast<int>(backpackLevels.size()); }

@@ -7,8 +7,8 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "game/hunting/ITreasureCarrier.h"
 #include "game/hunting/TreasureDetector.h"
-#include "game/trade/Backpack.h"
 
 void DiggingHandler::Start() {
     if (Button* button = diggingButton.Get()) _clickToken = button->onClick.Subscribe([this] { Dig(); });
@@ -19,7 +19,7 @@ void DiggingHandler::OnDestroy() {
 }
 
 void DiggingHandler::Update() {
-    const bool interactable = !Backpack::IsInstanceFull();
+    const bool interactable = !ITreasureCarrier::IsCurrentFull();
     if (Button* button = diggingButton.Get()) button->interactable = interactable;
     if (interactable && Input::GetKeyDown(Key::Space)) Dig();
 }

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/UiTweens.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/hunting/ITreasureCarrier.h"
 #include "game/hunting/TreasureDetector.h"
-#include "game/trade/Backpack.h"
 
 namespace {
 /// Beyond this share of the reach the readout stays empty.
@@ -36,7 +36,7 @@ void PlayerUIController::Update() {
     const TreasureDetector* detector = treasureDetector.Get();
     Text* text = distanceText.Get();
     if (!detector || !text) return;
-    if (Backpack::IsInstanceFull()) {
+    if (ITreasureCarrier::IsCurrentFull()) {
         text->color = lowDistanceColor;
         text->text = kFullText;
         return;

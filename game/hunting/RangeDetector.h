@@ -1,6 +1,6 @@
 #pragma once
 // The range detector: its range cone is tinted along a gradient and agitated as the target nears.
-#include "game/hunting/ColorGradient.h"
+#include "engine/math/ColorGradient.h"
 #include "game/hunting/TreasureDetector.h"
 
 class RangeDetector : public TreasureDetector {

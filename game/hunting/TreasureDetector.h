@@ -19,7 +19,7 @@ public:
     Handle<MeshRenderer> mesh;
     /// A target farther than this (horizontally) is dropped.
     float detectionDistance = 7.f;
-    /// A target nearer than this is told it is caught.
+    /// A target nearer than this is told it is caught; a level sets it to 1.2 times the level's scale.
     float targetVisibilityDistance = 1.8f;
     /// Width of the sector: a point lies in it when the cosine of its angle from -X is at least this / 90.
     float detectionAngle = 45.f;

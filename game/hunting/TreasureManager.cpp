@@ -7,7 +7,6 @@
 #include "game/hunting/SpawnZone.h"
 #include "game/hunting/Treasure.h"
 #include "game/hunting/TreasurePoint.h"
-#include "game/trade/Backpack.h"
 
 void TreasureManager::Awake() { Singleton<TreasureManager>::Claim(_instance, *this); }
 
@@ -71,21 +70,8 @@ Treasure* TreasureManager::SpawnTreasure(const Vector3& position, const Template
     ++_currentPosition;
     if (_currentPosition >= static_cast<int>(treasureQueue.size())) _currentPosition = 0;
     if (GlobalManager* global = GlobalManager::Instance()) global->SetTreasure(_currentPosition);
-    if (treasure) Reveal(*treasure);
+    if (treasure) OnReveal.Raise(*treasure);
     return treasure;
-}
-
-void TreasureManager::Reveal(Treasure& treasure) {
-    if (OnReveal.Count() > 0) {
-        OnReveal.Raise(treasure);
-        return;
-    }
-    Backpack* backpack = Backpack::Instance();
-    if (!backpack) return;
-    treasure.transform().SetParent(&backpack->transform(), false);
-    treasure.transform().SetLocalPosition(Vector3{0.f});
-    treasure.transform().SetLocalScale(Vector3{0.f});
-    backpack->AddItemToBackpack(treasure);
 }
 
 void TreasureManager::TreasureFinding(TreasurePoint& point) {

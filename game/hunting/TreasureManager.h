@@ -18,8 +18,7 @@ public:
 
     static TreasureManager* Instance() { return _instance; }
 
-    /// Presents every treasure made; the reveal overlay subscribes its SetItem here. Without a subscriber a
-    /// treasure goes straight into the backpack.
+    /// Presents every treasure made; the reveal overlay subscribes its SetItem here.
     static inline Notification<Treasure&> OnReveal;
 
     /// When set, every treasure handed out is a copy of it.
@@ -63,7 +62,6 @@ private:
     /// The kind of the next treasure; Trash when the queue is empty.
     TreasureType NextKind() const;
     const std::vector<Template>& TemplatesOf(TreasureType type) const;
-    static void Reveal(Treasure& treasure);
 
     int _currentPosition = 0;
     Notification<TreasurePoint&>::Token _findToken = 0;

@@ -1,15 +1,15 @@
 #include "game/hunting/TreasurePoint.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/core/GlobalManager.h"
 #include "game/hunting/DiggingHandler.h"
+#include "game/hunting/ITreasureCarrier.h"
 #include "game/hunting/SpawnZoneManager.h"
 #include "game/hunting/TreasureManager.h"
 #include "game/hunting/TreasureWaveSegment.h"
 #include "game/hunting/TutorialManager.h"
-#include "game/trade/Backpack.h"
 
 namespace {
 bool IsDetector(const Collider& other) { return other.gameObject().CompareTag(TreasurePoint::kDetectorTag); }
@@ -43,7 +43,7 @@ void TreasurePoint::Update() { _inRangeTimer -= Clock::DeltaTime(); }
 void TreasurePoint::OnCaught() {
     _inRangeTimer = 1.f;
     // The ring routine waits only after starting a ring: a point without rings must not enter it.
-    if (_waveIsActive || Backpack::IsInstanceFull() || _waveSegments.empty()) return;
+    if (_waveIsActive || ITreasureCarrier::IsCurrentFull() || _waveSegments.empty()) return;
     _waveIsActive = true;
     _waveRoutine = StartCoroutine(WaveEffect());
 }
@@ -75,7 +75,7 @@ void TreasurePoint::DigUp() {
 void TreasurePoint::OnTriggerStay(Collider& other) {
     if (!IsDetector(other)) return;
     _isDetected = true;
-    if (Backpack::IsInstanceFull() || !_isDigUp) return;
+    if (ITreasureCarrier::IsCurrentFull() || !_isDigUp) return;
     _isDigUp = false;
     OnFind.Raise(*this);
 }

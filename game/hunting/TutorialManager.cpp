@@ -3,8 +3,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
-#include "game/building/Bungalow.h"
 #include "game/core/GlobalManager.h"
+#include "game/hunting/IUpgradeOffer.h"
 #include "game/hunting/SpawnZoneManager.h"
 #include "game/hunting/TargetPointer.h"
 #include "game/hunting/TreasureManager.h"
@@ -24,7 +24,7 @@ Transform* TutorialManager::TargetPoint() const {
 Routine TutorialManager::LoadData() {
     co_await NextFrame();
     // The saved detector level picks the zone group, so it must be shown before the first fill fills it.
-    if (Bungalow* bungalow = Bungalow::Instance()) bungalow->ApplySavedLevels();
+    if (IUpgradeOffer* offer = IUpgradeOffer::Current()) offer->ApplySavedLevels();
     const GlobalManager* global = GlobalManager::Instance();
     _isActive = !global || global->TutorialIsActive() == 1;
     StartTutorial();
@@ -53,9 +53,9 @@ void TutorialManager::Update() {
 void TutorialManager::ServeUpgrade() {
     TargetPointer* arrow = pointer.Get();
     if (!arrow) return;
-    const Bungalow* bungalow = Bungalow::Instance();
-    Transform* spot = bungalow ? bungalow->UpgradeZone() : nullptr;
-    if (!spot || !bungalow->IsUpgradeAllow()) {
+    const IUpgradeOffer* offer = IUpgradeOffer::Current();
+    Transform* spot = offer ? offer->UpgradeZone() : nullptr;
+    if (!spot || !offer->IsUpgradeAllow()) {
         _pendingMove.Kill();
         _pointsAtUpgrade = false;
         arrow->HideArrow();

@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial: on a first run the hand-placed tutorial point is the only point in play, marked by the pointer
-// arrow. Digging it up ends the tutorial for good; from then on the arrow marks the bungalow's upgrade spot while
-// an upgrade is affordable.
+// arrow. Digging it up ends the tutorial for good; from then on the arrow marks the upgrade offer's spot (the
+// bungalow's) while an upgrade is affordable.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/tween/Tweener.h"

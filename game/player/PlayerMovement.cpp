@@ -12,10 +12,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "game/building/Bungalow.h"
 #include "game/hunting/DiggingHandler.h"
 #include "game/player/AnimationEventHandler.h"
 #include "game/player/CustomJoystick.h"
+#include "game/trade/Backpack.h"
+#include "game/trade/Cash.h"
+#include "game/trade/CashContainer.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -59,7 +64,37 @@ bool PlayerMovement::IsMove() const { return (_joystick && _joystick->IsTouched(
 
 void PlayerMovement::Update() {
     Movement();
-    speed = BackpackIsFull && BackpackIsFull() ? kFullBackpackSpeed : kSpeed;
+    UpdateCashContainer();
+    speed = Backpack::IsInstanceFull() ? kFullBackpackSpeed : kSpeed;
+}
+
+void PlayerMovement::UpdateCashContainer() {
+    CashContainer* grid = _activeCashContainer.Get();
+    if (!grid) return;
+    // Sensing volumes the character carries may still touch the grid after its body has left.
+    if (!_activeCashVolume || !BodyTouches(*_activeCashVolume)) {
+        _activeCashContainer = nullptr;
+        return;
+    }
+    Backpack* backpack = Backpack::Instance();
+    if (!backpack) return;
+    Products::Cash* bundle = grid->GetProduct();
+    if (!bundle) return;
+    const Handle<Products::Cash> landed = bundle;
+    bundle->FlyTo(backpack->transform(), Vector3{0.f}, Math::Identity, [landed] {
+        if (landed) landed->ReturnToPool();
+    });
+    PunchMoneyCounter();
+}
+
+void PlayerMovement::PunchMoneyCounter() {
+    const UIManager* ui = UIManager::Instance();
+    RectTransform* counter = ui ? ui->MoneyCounterRect() : nullptr;
+    if (!counter) return;
+    Transform* punched = &counter->transform();
+    Tween::ScaleY(*punched, kMoneyPunchScale, kMoneyPunchSeconds).SetEase(Ease::OutQuad).OnComplete([punched] {
+        Tween::ScaleY(*punched, 1.f, kMoneyPunchSeconds).SetEase(Ease::OutQuad);
+    });
 }
 
 void PlayerMovement::Movement() {
@@ -119,7 +154,21 @@ bool PlayerMovement::BodyTouches(const Collider& other) const {
 }
 
 void PlayerMovement::OnTriggerEnter(Collider& other) {
-    if (!other.gameObject().CompareTag("BungalowTrigger") || !BodyTouches(other)) return;
+    GameObject& entered = other.gameObject();
+    if (entered.CompareTag(CashContainer::kTag)) {
+        CashContainer* grid = entered.GetComponent<CashContainer>();
+        if (!grid || !BodyTouches(other)) return;
+        _activeCashContainer = grid;
+        _activeCashVolume = &other;
+        return;
+    }
+    if (!entered.CompareTag("BungalowTrigger") || !BodyTouches(other)) return;
     _isAllowMove = false;
     if (UIManager* ui = UIManager::Instance()) ui->ToggleOverlay(true, true);
+}
+
+void PlayerMovement::OnTriggerExit(Collider& other) {
+    if (!other.gameObject().CompareTag(CashContainer::kTag)) return;
+    const CashContainer* grid = other.gameObject().GetComponent<CashContainer>();
+    if (grid && grid == _activeCashContainer.Get() && !BodyTouches(other)) _activeCashContainer = nullptr;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Moves the player over the beach: joystick or arrow keys become impulses on the body, and the visible model
-// turns towards the direction of travel. Steering stops while the player digs or stands in the bungalow.
+// turns towards the direction of travel. Steering stops while the player digs or stands in the bungalow. Standing
+// in the cash grid, the player takes one bundle per frame.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Notification.h"
 #include "engine/math/Math.h"
 #include "game/player/IMovable.h"
 
+class CashContainer;
 class CustomJoystick;
 class GameObject;
 class Rigidbody;
@@ -20,17 +22,17 @@ public:
     static constexpr float kPushStrength = 5.f;
     /// The push fades out over this squared distance from the area's centre.
     static constexpr float kPushReachSquared = 4.f;
+    /// The money counter's punch for every bundle taken: its height grows to this and back, each way this long.
+    static constexpr float kMoneyPunchScale = 1.4f;
+    static constexpr float kMoneyPunchSeconds = 0.1f;
 
     // Set in the scene.
     /// The visible model, turned towards the direction of travel.
     Handle<GameObject> body;
-    /// Steering impulse per second; set every frame from the backpack's state.
+    /// Steering impulse per second; set every frame from the backpack's state (used from the next frame).
     float speed = kSpeed;
     /// Each frame the model turns by this times the frame time of its remaining turn.
     float rotationSpeed = 14.f;
-
-    /// Whether the backpack holds its capacity; the backpack installs it. Unset, the backpack is never full.
-    static inline bool (*BackpackIsFull)() = nullptr;
 
     /// The rotation from input directions to world directions.
     static Quaternion SteeringRotation();
@@ -47,8 +49,14 @@ public:
     void AllowMove(bool /*val*/) { _isAllowMove = true; }
 
     /// Entering the bungalow's volume with the character's own body (not a sensing volume it carries, such as the
-    /// detector's) stops it and opens the upgrade screen.
+    /// detector's) stops it and opens the upgrade screen; entering a cash grid's volume with it makes that grid
+    /// the one to collect from.
     void OnTriggerEnter(Collider& other) override;
+    /// Leaving the active grid's volume with the body stops the collection.
+    void OnTriggerExit(Collider& other) override;
+
+    /// The grid being collected from, or nullptr.
+    CashContainer* ActiveCashContainer() const { return _activeCashContainer.Get(); }
 
 protected:
     void OnEnable() override;
@@ -58,6 +66,9 @@ protected:
 
 private:
     void Movement();
+    /// Takes one bundle from the active grid and flies it to the backpack, where it pays its price.
+    void UpdateCashContainer();
+    void PunchMoneyCounter();
     /// Slerps the model towards looking along the steered direction of `direction`.
     void TurnBody(const Vector3& direction);
     /// The impulse for one frame of steering along `input`, turned by the steering rotation.
@@ -67,6 +78,9 @@ private:
 
     Handle<CustomJoystick> _joystick;
     Handle<Rigidbody> _rb;
+    Handle<CashContainer> _activeCashContainer;
+    /// The active grid's trigger volume.
+    Handle<Collider> _activeCashVolume;
     bool _isAllowMove = true;
     bool _isMoveKeyPressed = false;
     Notification<>::Token _diggingToken = 0;

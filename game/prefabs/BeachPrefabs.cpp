@@ -13,7 +13,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Lighting.h"
+#include "engine/math/ColorGradient.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/MeshOps.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/prefabs/Prefabs.h"
@@ -22,14 +24,9 @@ namespace {
 
 using Json = nlohmann::json;
 using namespace SceneData;
+using Prefabs::List;
 
 constexpr float kTau = 2.f * std::numbers::pi_v<float>;
-
-const Json& List(const Json& data, std::string_view field) {
-    const Json& value = Member(data, field);
-    if (!value.is_array()) throw AssetError("field '" + std::string(field) + "': expected a list");
-    return value;
-}
 
 /// A stable value in [0, 1) for a point: scenery varies without drawing on the game's random generator.
 float Hash(const Vector3& p, int seed) {
@@ -76,69 +73,14 @@ MaterialPtr SharedLitMaterial() {
     return material;
 }
 
-/// Flat normals again after the vertices of a triangle soup were moved.
-Mesh Refaceted(std::vector<Vertex> vertices, const std::vector<uint32_t>& indices) {
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        Vertex& a = vertices[indices[i]];
-        Vertex& b = vertices[indices[i + 1]];
-        Vertex& c = vertices[indices[i + 2]];
-        const Vector3 normal = Math::Normalized(glm::cross(b.position - a.position, c.position - a.position));
-        a.normal = b.normal = c.normal = normal;
-    }
-    return Mesh(std::move(vertices), indices);
-}
-
-/// Narrows a shape evenly from its foot to its top, which ends `top` times as wide: a cylinder becomes a frustum.
-Mesh Tapered(const Mesh& mesh, float top) {
-    const Bounds bounds = mesh.LocalBounds();
-    const float height = std::max(bounds.Size().y, 1e-6f);
-    std::vector<Vertex> vertices = mesh.Vertices();
-    for (Vertex& vertex : vertices) {
-        const float t = (vertex.position.y - bounds.min.y) / height;
-        const float factor = 1.f + (top - 1.f) * t;
-        vertex.position.x *= factor;
-        vertex.position.z *= factor;
-    }
-    return Refaceted(std::move(vertices), mesh.Indices());
-}
-
-/// Colours each triangle of a soup by `color`(centroid).
-void PaintFaces(Mesh& mesh, const std::function<Color(const Vector3&)>& color) {
-    std::vector<Vertex> vertices = mesh.Vertices();
-    const auto& indices = mesh.Indices();
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-        Vertex& a = vertices[indices[i]];
-        Vertex& b = vertices[indices[i + 1]];
-        Vertex& c = vertices[indices[i + 2]];
-        const Rgba8 face(color((a.position + b.position + c.position) / 3.f));
-        a.color = b.color = c.color = face;
-    }
-    mesh.SetGeometry(std::move(vertices), indices);
-}
-
 /// Colour stops along one axis, e.g. [{ "z": 38, "color": "#FFFFFF" }, ...], sampled linearly.
-class Gradient {
-public:
-    Gradient(const Json& data, std::string_view field, const char* axis) {
-        for (const Json& stop : List(data, field)) _stops.emplace_back(Float(stop, axis), Colour(stop, "color"));
-        if (_stops.empty()) throw AssetError("field '" + std::string(field) + "': needs at least one colour");
-        std::sort(_stops.begin(), _stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
-    Color At(float v) const {
-        if (v <= _stops.front().first) return _stops.front().second;
-        for (size_t i = 1; i < _stops.size(); ++i) {
-            if (v <= _stops[i].first) {
-                const auto& [a, ca] = _stops[i - 1];
-                const auto& [b, cb] = _stops[i];
-                return Math::Lerp(ca, cb, (v - a) / std::max(b - a, 1e-6f));
-            }
-        }
-        return _stops.back().second;
-    }
-
-private:
-    std::vector<std::pair<float, Color>> _stops;
-};
+ColorGradient Stops(const Json& data, std::string_view field, const char* axis) {
+    ColorGradient gradient;
+    for (const Json& stop : List(data, field)) gradient.keys.push_back({Float(stop, axis), Colour(stop, "color")});
+    if (gradient.keys.empty()) throw AssetError("field '" + std::string(field) + "': needs at least one colour");
+    gradient.Sort();
+    return gradient;
+}
 
 MeshRenderer& AddRenderer(GameObject& object, MeshPtr mesh, MaterialPtr material, bool castShadows) {
     auto* renderer = object.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
@@ -194,16 +136,16 @@ void BuildGround(GameObject& root, const Json& data) {
         const Vector2 cells = Vec2(data, "cells", Vector2{1.f});
         Mesh ground = MeshFactory::Plane(size, static_cast<int>(cells.x), static_cast<int>(cells.y),
                                          [&data](float x, float z) { return GroundHeight(data, x, z); });
-        const Gradient colors(data, "colors", "z");
+        const ColorGradient colors = Stops(data, "colors", "z");
         const float jitter = Float(data, "jitter", 0.f);
         const int seed = Int(data, "seed", 1);
         const Json none = Json::object();
         const Json& patches = data.contains("patches") ? data["patches"] : none;
         const float patchSize = Float(patches, "size", 1.f), patchAmount = Float(patches, "amount", 0.f);
-        PaintFaces(ground, [&](const Vector3& p) {
+        MeshOps::PaintFaces(ground, [&](const Vector3& p) {
             const float shade = jitter * (2.f * Hash(p, seed) - 1.f) +
                                 patchAmount * (2.f * Patches(p, patchSize, seed + 1) - 1.f);
-            return Scaled(colors.At(p.z), 1.f + shade);
+            return Scaled(colors.Evaluate(p.z), 1.f + shade);
         });
         ground.name = "Ground";
         return ground;
@@ -218,10 +160,8 @@ void BuildWater(GameObject& root, const Json& data) {
         const Vector2 size = Vec2(data, "size", Vector2{0.f});
         const Vector2 cells = Vec2(data, "cells", Vector2{1.f});
         Mesh water = MeshFactory::Plane(size, static_cast<int>(cells.x), static_cast<int>(cells.y));
-        const Gradient colors(data, "colors", "z");
-        std::vector<Vertex> vertices = water.Vertices();
-        for (Vertex& vertex : vertices) vertex.color = Rgba8(colors.At(vertex.position.z));
-        water.SetGeometry(std::move(vertices), water.Indices());
+        const ColorGradient colors = Stops(data, "colors", "z");
+        MeshOps::PaintVertices(water, [&colors](const Vector3& p) { return colors.Evaluate(p.z); });
         water.name = "Water";
         return water;
     });
@@ -281,7 +221,7 @@ Mesh ColouredPart(const Json& part, const Json& palette) {
     const Vector3 size = Vec3(part, "size", Vector3{1.f});
     const Color color = PartColour(part, "color", palette);
     const float taper = Float(part, "taper", 1.f);
-    auto finish = [taper](Mesh mesh) { return taper == 1.f ? mesh : Tapered(mesh, taper); };
+    auto finish = [taper](Mesh mesh) { return taper == 1.f ? mesh : MeshOps::Tapered(mesh, taper); };
     if (!part.contains("stripes")) return MeshBuilder().Add(finish(Shape(part, size)), Matrix4{1.f}, color).Build();
 
     const Json& stripes = part["stripes"];
@@ -290,7 +230,7 @@ Mesh ColouredPart(const Json& part, const Json& palette) {
     const std::string axis = String(stripes, "axis", "around");
     if (axis == "around") {
         Mesh mesh = finish(Shape(part, size));
-        PaintFaces(mesh, [&](const Vector3& p) {
+        MeshOps::PaintFaces(mesh, [&](const Vector3& p) {
             const float turn = std::atan2(p.z, p.x) / kTau + 0.5f;
             return static_cast<int>(std::floor(turn * static_cast<float>(count))) % 2 == 0 ? color : other;
         });
@@ -380,19 +320,6 @@ void BuildModel(GameObject& root, const Json& data) {
     if (data.contains("labels")) AddLabels(root, List(data, "labels"));
 }
 
-/// Adds a triangle facing `outward`, with its own flat normal.
-void AddFace(std::vector<Vertex>& vertices, Vector3 a, Vector3 b, Vector3 c, const Vector3& outward,
-             const Color& color) {
-    Vector3 normal = glm::cross(b - a, c - a);
-    if (glm::dot(normal, outward) < 0.f) {
-        std::swap(b, c);
-        normal = -normal;
-    }
-    normal = Math::Normalized(normal);
-    const Rgba8 packed(color);
-    for (const Vector3& p : {a, b, c}) vertices.push_back({p, normal, Vector2{0.f}, packed});
-}
-
 /// One frond from `base` out along `heading` (horizontal unit vector): it rises, then droops over its
 /// length; its two halves fold down from the midrib. Both sides are drawn, the underside darker.
 void AddFrond(std::vector<Vertex>& vertices, const Vector3& base, const Vector3& heading, float length, float width,
@@ -411,10 +338,10 @@ void AddFrond(std::vector<Vertex>& vertices, const Vector3& base, const Vector3&
             const Vector3 e0 = m0 + side * (s * half(u0)) - Math::Up * (0.35f * half(u0));
             const Vector3 e1 = m1 + side * (s * half(u1)) - Math::Up * (0.35f * half(u1));
             const Color shade = Scaled(color, s > 0.f ? 1.f : 0.9f);
-            AddFace(vertices, m0, m1, e1, Math::Up, shade);
-            AddFace(vertices, m0, e1, e0, Math::Up, shade);
-            AddFace(vertices, m0, m1, e1, -Math::Up, under);
-            AddFace(vertices, m0, e1, e0, -Math::Up, under);
+            MeshOps::AddFacingTriangle(vertices, m0, m1, e1, Math::Up, shade);
+            MeshOps::AddFacingTriangle(vertices, m0, e1, e0, Math::Up, shade);
+            MeshOps::AddFacingTriangle(vertices, m0, m1, e1, -Math::Up, under);
+            MeshOps::AddFacingTriangle(vertices, m0, e1, e0, -Math::Up, under);
         }
     }
 }
@@ -451,7 +378,7 @@ Mesh PalmMesh(const Json& data) {
         const float r = Math::Lerp(radius, topRadius, t0);
         const float length = Math::Distance(a, b) * 1.08f;
         // Each ring is wider at its foot, which gives the trunk its stepped silhouette.
-        const Mesh ring = Tapered(MeshFactory::Cylinder(r, length, sides), 0.8f);
+        const Mesh ring = MeshOps::Tapered(MeshFactory::Cylinder(r, length, sides), 0.8f);
         palm.Add(ring, (a + b) * 0.5f, FromUp(b - a), Vector3{1.f}, i % 2 == 0 ? trunkA : trunkB);
     }
 
@@ -470,9 +397,7 @@ Mesh PalmMesh(const Json& data) {
         AddFrond(fronds, crown + Math::Up * (topRadius * 0.6f), heading, length * (1.f + 0.15f * wobble), width,
                  droop * (1.f + 0.3f * wobble), k % 2 == 0 ? leafA : leafB);
     }
-    std::vector<uint32_t> indices(fronds.size());
-    for (uint32_t i = 0; i < indices.size(); ++i) indices[i] = i;
-    palm.Add(Mesh(std::move(fronds), std::move(indices)), Matrix4{1.f});
+    palm.Add(MeshOps::TriangleSoup(std::move(fronds)), Matrix4{1.f});
 
     if (data.contains("coconuts")) {
         const Json& coconuts = data["coconuts"];

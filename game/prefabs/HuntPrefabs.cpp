@@ -1,36 +1,40 @@
-// Builders of the treasure hunt: points, zones, the detector, the catalogue and its treasures, digging and the
-// backpack.
+// Builders of the treasure hunt: points, zones, the detector and its variants with their rings and indicator,
+// the catalogue and its treasures, digging, the tutorial and its pointer arrow, and the detector's readout.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RadialImageMesh.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "game/core/Settings.h"
 #include "game/hunting/DiggingHandler.h"
+#include "game/hunting/PlayerUIController.h"
+#include "game/hunting/RangeDetector.h"
 #include "game/hunting/SectorDetector.h"
 #include "game/hunting/SpawnZone.h"
 #include "game/hunting/SpawnZoneManager.h"
+#include "game/hunting/TargetPointer.h"
 #include "game/hunting/Treasure.h"
 #include "game/hunting/TreasureManager.h"
 #include "game/hunting/TreasurePoint.h"
 #include "game/hunting/TreasureWaveSegment.h"
+#include "game/hunting/TutorialManager.h"
+#include "game/hunting/WaveDetector.h"
+#include "game/hunting/WaveSegment.h"
 #include "game/prefabs/Prefabs.h"
-#include "game/trade/Backpack.h"
 
 namespace {
 
 using Json = nlohmann::json;
 using namespace SceneData;
-
-const Json& Array(const Json& data, std::string_view field) {
-    const Json& value = Member(data, field);
-    if (!value.is_array()) throw AssetError("field '" + std::string(field) + "': expected a list");
-    return value;
-}
+using Prefabs::List;
 
 /// The template named by a text of the scene file, which must define it.
 const Template& NamedTemplate(const Json& name, std::string_view field) {
@@ -42,6 +46,14 @@ const Template& NamedTemplate(const Json& name, std::string_view field) {
 
 MeshRenderer& AddRenderer(GameObject& object, Mesh mesh, MaterialPtr material) {
     return *object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), std::move(material));
+}
+
+/// An unlit, see-through material drawn from both sides: rings and indicators on the sand.
+MaterialPtr SeeThrough(const Color& color) {
+    MaterialPtr material = MakeMaterial("Unlit", color);
+    material->blendMode = BlendMode::Transparent;
+    material->cullMode = CullMode::Off;
+    return material;
 }
 
 /// One part of a low-poly model: a unit primitive placed, turned, scaled and tinted.
@@ -81,7 +93,7 @@ void BuildTreasurePoint(GameObject& root, const Json& data) {
     auto* volume = root.AddComponent<SphereCollider>();
     volume->isTrigger = true;
     volume->radius = Float(data, "radius");
-    const Json& rings = Array(data, "rings");
+    const Json& rings = List(data, "rings");
     if (rings.empty()) throw AssetError("field 'rings': a point needs at least one ring");
     World& world = root.GetWorld();
     GameObject* pull = world.CreateObject("WaveSegments", &root.transform());
@@ -91,10 +103,8 @@ void BuildTreasurePoint(GameObject& root, const Json& data) {
         const Json& ring = rings[i];
         const float radius = Float(ring, "radius");
         GameObject* segment = world.CreateObject("Ring" + std::to_string(i), &pull->transform());
-        auto material = MakeMaterial("Unlit", Colour(ring, "color"));
-        material->blendMode = BlendMode::Transparent;
-        material->cullMode = CullMode::Off;
-        AddRenderer(*segment, MeshFactory::Ring(1.f - Float(ring, "width") / radius, 1.f, 40), std::move(material));
+        AddRenderer(*segment, MeshFactory::Ring(1.f - Float(ring, "width") / radius, 1.f, 40),
+                    SeeThrough(Colour(ring, "color")));
         segment->transform().SetLocalScale(Vector3{radius});
         segment->AddComponent<TreasureWaveSegment>();
     }
@@ -112,7 +122,7 @@ void BuildSpawnZone(GameObject& root, const Json& data) {
 // "SpawnZoneManager": "pulls", one list of zone object names per detector level, loaded before the manager.
 void BuildSpawnZoneManager(GameObject& root, const Json& data) {
     auto* manager = root.AddComponent<SpawnZoneManager>();
-    for (const Json& group : Array(data, "pulls")) {
+    for (const Json& group : List(data, "pulls")) {
         if (!group.is_array()) throw AssetError("field 'pulls': expected a list of zone names per group");
         SpawnZonePull& pull = manager->pulls.emplace_back();
         for (const Json& name : group) {
@@ -138,14 +148,14 @@ void BuildTreasure(GameObject& root, const Json& data) {
     treasure->scaleForShop = Float(data, "scaleForShop");
     treasure->isChest = Boolean(data, "isChest", false);
     GameObject* model = root.GetWorld().CreateObject("Model", &root.transform());
-    AddRenderer(*model, Model(Array(data, "model"), root.Name()), MakeMaterial("Lit"));
+    AddRenderer(*model, Model(List(data, "model"), root.Name()), MakeMaterial("Lit"));
     treasure->model = model;
 }
 
 std::vector<Template> Templates(const Json& data, std::string_view field) {
     std::vector<Template> templates;
     if (!data.contains(field)) return templates;
-    for (const Json& name : Array(data, field)) templates.push_back(NamedTemplate(name, field));
+    for (const Json& name : List(data, field)) templates.push_back(NamedTemplate(name, field));
     return templates;
 }
 
@@ -164,7 +174,7 @@ void BuildTreasureManager(GameObject& root, const Json& data) {
     if (data.contains("testTreasurePrefab")) {
         manager->testTreasurePrefab = NamedTemplate(data["testTreasurePrefab"], "testTreasurePrefab");
     }
-    const Json& queue = Array(data, "treasureQueue");
+    const Json& queue = List(data, "treasureQueue");
     if (queue.empty()) throw AssetError("field 'treasureQueue': needs at least one entry");
     for (const Json& entry : queue) {
         const std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
@@ -200,11 +210,100 @@ void BuildDiggingHandler(GameObject& root, const Json& data) {
     handler->diggingButton = &Prefabs::Reference<Button>(root, data, "diggingButton", "Button");
 }
 
-// "Backpack": "capacity" (until the saved level is applied), "backpackText" (object with a text).
-void BuildBackpack(GameObject& root, const Json& data) {
-    auto* backpack = root.AddComponent<Backpack>();
-    backpack->capacity = Int(data, "capacity");
-    backpack->backpackText = &Prefabs::Reference<Text>(root, data, "backpackText", "Text");
+// "WaveSegment": one ring of the wave detector, lying flat. "radius" (its full size), "width", "color".
+void BuildWaveSegment(GameObject& root, const Json& data) {
+    const float radius = Float(data, "radius");
+    const float width = Float(data, "width");
+    if (radius <= 0.f || width <= 0.f || width > radius) {
+        throw AssetError("field 'width': a ring needs 0 < width <= radius");
+    }
+    auto mesh = std::make_shared<Mesh>(MeshFactory::Ring(1.f - width / radius, 1.f, 48));
+    root.AddComponent<MeshRenderer>(std::move(mesh), SeeThrough(Colour(data, "color")))->castShadows = false;
+    root.transform().SetLocalScale(Vector3{radius});
+    root.AddComponent<WaveSegment>();
+}
+
+// The direction indicator of the wave detector: a holder that turns towards the target, a flat part that lays
+// the indicator on the sand, and the radially filled image, drawn as a mesh.
+//   "indicator": { "radius", "innerRadius" (0 for a disc), "height", "color" }
+void BuildIndicator(GameObject& root, const Json& data, WaveDetector& detector) {
+    World& world = root.GetWorld();
+    GameObject* holder = world.CreateObject("RangeObject", &root.transform());
+    holder->transform().SetLocalPosition({0.f, Float(data, "height"), 0.f});
+    GameObject* flat = world.CreateObject("Flat", &holder->transform());
+    flat->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});
+    GameObject* sprite = world.CreateObject("RangeSprite", &flat->transform());
+    auto* image = sprite->AddComponent<Image>();
+    image->color = Colour(data, "color");
+    image->type = Image::Type::Filled;
+    image->fillMethod = Image::FillMethod::Radial360;
+    image->fillOrigin = 0;
+    image->fillClockwise = false;
+    sprite->AddComponent<MeshRenderer>(std::make_shared<Mesh>(), SeeThrough(image->color))->castShadows = false;
+    auto* drawn = sprite->AddComponent<RadialImageMesh>();
+    drawn->radius = Float(data, "radius");
+    drawn->innerRadius = Float(data, "innerRadius", 0.f);
+    holder->SetActive(false);
+    detector.rangeObject = holder;
+    detector.rangeSprite = image;
+}
+
+// "WaveDetector": the detector core (see Prefabs::SetUpDetector) plus "segmentCount", "segment" (the data of a
+// "WaveSegment") and "indicator" (see BuildIndicator).
+void BuildWaveDetector(GameObject& root, const Json& data) {
+    auto* detector = root.AddComponent<WaveDetector>();
+    Prefabs::SetUpDetector(root, data, *detector);
+    detector->SetMaterial(detector->mesh->MaterialInstance());
+    detector->segmentCount = Int(data, "segmentCount");
+    if (detector->segmentCount < 1) throw AssetError("field 'segmentCount': the pool needs at least one ring");
+    detector->segment = Template{"WaveSegment", BuildWaveSegment, Member(data, "segment")};
+    BuildIndicator(root, Member(data, "indicator"), *detector);
+}
+
+// "RangeDetector": the detector core plus "gradient", the cone's colour keys [[time, colour], ...] from far (0) to
+// on top of the target (1).
+void BuildRangeDetector(GameObject& root, const Json& data) {
+    auto* detector = root.AddComponent<RangeDetector>();
+    Prefabs::SetUpDetector(root, data, *detector);
+    for (const Json& key : List(data, "gradient")) {
+        if (!key.is_array() || key.size() != 2 || !key[0].is_number()) {
+            throw AssetError("field 'gradient': expected [time, colour] keys");
+        }
+        detector->gradient.keys.push_back({key[0].get<float>(), ToColour(key[1], "gradient")});
+    }
+}
+
+// "TutorialManager": "point" (the tutorial point's object) and "pointer" (the pointer arrow's object).
+void BuildTutorialManager(GameObject& root, const Json& data) {
+    auto* tutorial = root.AddComponent<TutorialManager>();
+    tutorial->point = &Prefabs::Reference<TreasurePoint>(root, data, "point", "TreasurePoint");
+    tutorial->pointer = &Prefabs::Reference<TargetPointer>(root, data, "pointer", "TargetPointer");
+}
+
+// "TargetPointer": a flat arrow pointing down, "height" above the object, "size" (its length), "color".
+void BuildTargetPointer(GameObject& root, const Json& data) {
+    const float size = Float(data, "size");
+    // Pointing down the outline's -y, then turned to point along -z: the pointer pitches it down again.
+    const std::vector<Vector2> outline{{0.f, -0.5f}, {0.42f, -0.04f}, {0.16f, -0.04f}, {0.16f, 0.5f},
+                                       {-0.16f, 0.5f}, {-0.16f, -0.04f}, {-0.42f, -0.04f}};
+    MeshBuilder arrow;
+    arrow.Add(MeshFactory::Extrude(outline, 0.16f), Vector3{0.f}, Math::Euler(90.f, 0.f, 0.f), Vector3{size},
+              Colour(data, "color"));
+    GameObject* model = root.GetWorld().CreateObject("Arrow", &root.transform());
+    model->transform().SetLocalPosition({0.f, Float(data, "height"), 0.f});
+    model->transform().SetLocalEulerAngles({-90.f, 0.f, 0.f});
+    model->AddComponent<MeshRenderer>(std::make_shared<Mesh>(arrow.Build("Pointer")), MakeMaterial("Lit"));
+    root.AddComponent<TargetPointer>()->arrowMesh = &model->transform();
+}
+
+// "PlayerUIController": "distanceText" (object with a text), "treasureDetector" (object with the detector),
+// "lowDistanceColor".
+void BuildPlayerUIController(GameObject& root, const Json& data) {
+    auto* readout = root.AddComponent<PlayerUIController>();
+    readout->distanceText = &Prefabs::Reference<Text>(root, data, "distanceText", "Text");
+    readout->treasureDetector =
+        &Prefabs::Reference<TreasureDetector>(root, data, "treasureDetector", "TreasureDetector");
+    readout->lowDistanceColor = Colour(data, "lowDistanceColor");
 }
 
 }  // namespace
@@ -218,20 +317,26 @@ void RegisterHuntPrefabs() {
     TemplateRegistry::Register("TreasureManager", BuildTreasureManager);
     TemplateRegistry::Register("Hole", BuildHole);
     TemplateRegistry::Register("DiggingHandler", BuildDiggingHandler);
-    TemplateRegistry::Register("Backpack", BuildBackpack);
+    TemplateRegistry::Register("WaveSegment", BuildWaveSegment);
+    TemplateRegistry::Register("WaveDetector", BuildWaveDetector);
+    TemplateRegistry::Register("RangeDetector", BuildRangeDetector);
+    TemplateRegistry::Register("TutorialManager", BuildTutorialManager);
+    TemplateRegistry::Register("TargetPointer", BuildTargetPointer);
+    TemplateRegistry::Register("PlayerUIController", BuildPlayerUIController);
 }
 
-// The detector core on the player's detector model, its volume tagged "Detector".
-//   "detectionDistance", "targetVisibilityDistance", "detectionAngle", "volumeRadius",
-//   "cone": { "reach" (scale of the cone's unit disc at a level scale of 1), "height", "color" }
+// The detector core on the player's detector model, its volume tagged "Detector". The reach and the sector come
+// from the detector level table (asset "Data/Settings"), its first level until the saved level is applied one
+// frame after start; the visibility distance keeps the component's default until then.
+//   "volumeRadius", "cone": { "reach" (scale of the cone's unit disc at a level scale of 1), "height", "color" }
 void Prefabs::SetUpDetector(GameObject& root, const Json& data, TreasureDetector& detector) {
     root.SetTag(TreasurePoint::kDetectorTag);
     auto* volume = root.AddComponent<SphereCollider>();
     volume->isTrigger = true;
     volume->radius = Float(data, "volumeRadius");
-    detector.detectionDistance = Float(data, "detectionDistance");
-    detector.targetVisibilityDistance = Float(data, "targetVisibilityDistance");
-    detector.detectionAngle = Float(data, "detectionAngle", detector.detectionAngle);
+    const DetectorLevel& first = Settings::Instance().GetDetectorLevel(0);
+    detector.detectionDistance = first.distance;
+    detector.detectionAngle = first.angle;
 
     const Json& coneData = Member(data, "cone");
     World& world = root.GetWorld();

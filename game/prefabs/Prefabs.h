@@ -12,22 +12,33 @@
 
 /// "Player", "FollowCamera", "MainCamera", "TriggerVolume".
 void RegisterPlayerPrefabs();
-/// "UI" (rectangles, canvases, images, texts, buttons), "Joystick", "UIManager", "Bungalow".
+/// "UI" (rectangles, canvases, images, texts, buttons), "Joystick", "UIManager", "ButtonAnimator".
 void RegisterUiPrefabs();
-/// "TreasurePoint", "SpawnZone", "SpawnZoneManager", "TreasureDetector", "Treasure", "TreasureManager", "Hole",
-/// "DiggingHandler", "Backpack".
+/// "TreasurePoint", "SpawnZone", "SpawnZoneManager", "TreasureDetector", "WaveDetector", "RangeDetector",
+/// "WaveSegment", "Treasure", "TreasureManager", "Hole", "DiggingHandler", "TutorialManager", "TargetPointer",
+/// "PlayerUIController".
 void RegisterHuntPrefabs();
-/// "WaveDetector", "RangeDetector", "WaveSegment", "TutorialManager", "TargetPointer", "PlayerUIController",
-/// "ButtonAnimator", "BungalowUpgrades".
-void RegisterProgressPrefabs();
+/// "Backpack", "Cash", "PoolManager", "CashContainer", "Shop", "Arrow", "IconNotify", "HomePoint".
+void RegisterTradePrefabs();
+/// "Bungalow".
+void RegisterBuildingPrefabs();
 /// "OverlayHandler", "StarParticles", "OverlayCamera", "AdsManager".
 void RegisterRevealPrefabs();
 /// The beach scenery: "Sunlight", "Ground", "Water", "Model", "PalmTree", "Group".
 void RegisterBeachPrefabs();
+/// The population: "NavMeshSurface", "Customer", "AIManager".
+void RegisterPopulationPrefabs();
 
 class TreasureDetector;
 
 namespace Prefabs {
+
+/// The member `field` of `data`, which must be a list. Throws AssetError naming the field.
+inline const nlohmann::json& List(const nlohmann::json& data, std::string_view field) {
+    const nlohmann::json& value = SceneData::Member(data, field);
+    if (!value.is_array()) throw AssetError("field '" + std::string(field) + "': expected a list");
+    return value;
+}
 
 /// The detector core of every variant: tag, trigger volume, reach, sector and range cone (see HuntPrefabs.cpp).
 void SetUpDetector(GameObject& root, const nlohmann::json& data, TreasureDetector& detector);

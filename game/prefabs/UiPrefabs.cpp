@@ -1,4 +1,4 @@
-// Builders of the user interface: generic elements, the joystick, the UI manager and the bungalow.
+// Builders of the user interface: generic elements, the joystick, the UI manager and the dig button's swing.
 //
 // "UI" data (every part optional):
 //   "layer": 3,
@@ -20,9 +20,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/building/Bungalow.h"
 #include "game/player/CustomJoystick.h"
 #include "game/prefabs/Prefabs.h"
+#include "game/ui/ButtonAnimator.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -151,10 +151,13 @@ void BuildUIManager(GameObject& root, const Json& data) {
     ui->blackBackColor = Colour(data, "blackBackColor", ui->blackBackColor);
 }
 
-// "Bungalow": "closeButton", the name of the upgrade screen's close button.
-void BuildBungalow(GameObject& root, const Json& data) {
-    auto* bungalow = root.AddComponent<Bungalow>();
-    bungalow->closeBtn = &Prefabs::Reference<Button>(root, data, "closeButton", "button");
+// "ButtonAnimator": swings the button of the object named by "button" (which carries the animator).
+void BuildButtonAnimator(GameObject& root, const Json& data) {
+    GameObject& button = Prefabs::Reference(root, data, "button");
+    if (!button.GetComponent<Button>()) {
+        throw AssetError("field 'button': object '" + button.Name() + "' has no Button");
+    }
+    button.AddComponent<ButtonAnimator>();
 }
 
 }  // namespace
@@ -163,5 +166,5 @@ void RegisterUiPrefabs() {
     TemplateRegistry::Register("UI", BuildElement);
     TemplateRegistry::Register("Joystick", BuildJoystick);
     TemplateRegistry::Register("UIManager", BuildUIManager);
-    TemplateRegistry::Register("Bungalow", BuildBungalow);
+    TemplateRegistry::Register("ButtonAnimator", BuildButtonAnimator);
 }

@@ -1,11 +1,12 @@
 #include "game/scenes/Scenes.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/SceneFile.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalManager.h"
 #include "game/monetisation/Venmarro.h"
 #include "game/prefabs/Prefabs.h"
-#include "engine/scene/SceneFile.h"
+#include "game/ui/GameIcons.h"
 
 namespace {
 
@@ -22,12 +23,15 @@ void BuildGame(World& world) {
 }  // namespace
 
 void RegisterScenes(World& world) {
+    RegisterGameIcons();
     RegisterPlayerPrefabs();
     RegisterUiPrefabs();
     RegisterHuntPrefabs();
-    RegisterProgressPrefabs();
+    RegisterTradePrefabs();
+    RegisterBuildingPrefabs();
     RegisterRevealPrefabs();
     RegisterBeachPrefabs();
+    RegisterPopulationPrefabs();
     world.RegisterScene("Boot", BuildBoot);
     world.RegisterScene("Game", BuildGame);
 }

@@ -4,12 +4,27 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Singleton.h"
+#include "engine/physics/Collider.h"
 #include "game/hunting/Treasure.h"
 #include "game/hunting/TreasureDetector.h"
+#include "game/monetisation/AdsManager.h"
+#include "game/trade/Shop.h"
 
-void Backpack::Awake() { Singleton<Backpack>::Claim(_instance, *this); }
+namespace {
 
-void Backpack::OnDestroy() { Singleton<Backpack>::Release(_instance, *this); }
+/// The pause between two treasures leaving for the counter.
+constexpr float kUnstackInterval = 0.1f;
+
+}  // namespace
+
+void Backpack::Awake() {
+    if (Singleton<Backpack>::Claim(_instance, *this)) ITreasureCarrier::Register(*this);
+}
+
+void Backpack::OnDestroy() {
+    ITreasureCarrier::Unregister(*this);
+    Singleton<Backpack>::Release(_instance, *this);
+}
 
 void Backpack::Update() {
     if (Text* text = backpackText.Get()) text->text = FillText();
@@ -33,4 +48,32 @@ void Backpack::ActivateDetector() { SetDetectorActive(true); }
 
 void Backpack::SetDetectorActive(bool active) {
     if (TreasureDetector* detector = TreasureDetector::Instance()) detector->gameObject().SetActive(active);
+}
+
+void Backpack::OnTriggerEnter(Collider& other) {
+    if (!other.gameObject().CompareTag(Shop::kStoreTriggerTag) || _isUnstack) return;
+    RespawnTrail();
+    _isUnstack = true;
+    StartCoroutine(Unstack());
+}
+
+void Backpack::OnTriggerExit(Collider& other) {
+    if (other.gameObject().CompareTag(Shop::kStoreTriggerTag)) _isUnstack = false;
+}
+
+Routine Backpack::Unstack() {
+    int counter = 0;
+    while (!_items.empty()) {
+        Shop* shop = Shop::Instance();
+        if (!shop) co_return;  // nowhere to put them: they stay carried
+        Treasure* item = RemoveLastItem();
+        if (!item) continue;  // destroyed while carried
+        shop->PlayerAddItem(*item);
+        ++counter;
+        co_await WaitSeconds(kUnstackInterval);
+    }
+    ActivateDetector();
+    if (counter == 0) co_return;
+    OnDelivered.Raise(counter);
+    if (AdsManager* ads = AdsManager::Instance()) ads->ShowInterstitialAd();
 }

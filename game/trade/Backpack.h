@@ -1,6 +1,6 @@
 #pragma once
 // The carrier of claimed treasures on the player: holds up to `capacity`, shows its fill as "{0}/{1}", and
-// switches the detector off while it is full.
+// switches the detector off while it is full. It is the hunt's treasure carrier.
 #include <string>
 #include <vector>
 
@@ -8,10 +8,11 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Notification.h"
 #include "engine/ui/Text.h"
+#include "game/hunting/ITreasureCarrier.h"
 
 class Treasure;
 
-class Backpack : public Component {
+class Backpack : public Component, public ITreasureCarrier {
 public:
     /// Raised when an emptying has put this many treasures (at least one) on the counter.
     static inline Notification<int> OnDelivered;
@@ -24,7 +25,7 @@ public:
     /// The most treasures carried.
     int capacity = 3;
 
-    bool IsFull() const { return Count() >= capacity; }
+    bool IsFull() const override { return Count() >= capacity; }
     int Count() const { return static_cast<int>(_items.size()); }
     /// Appends the treasure; reaching the capacity switches the detector off. Never refuses.
     void AddItemToBackpack(Treasure& item);
@@ -36,6 +37,11 @@ public:
     /// "{0}/{1}": carried treasures and capacity.
     std::string FillText() const;
 
+    /// Entering the shop's volume ("StoreTrigger") empties the backpack onto the counter, one treasure every
+    /// 0.1 s; a new emptying starts only after leaving the volume.
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
 protected:
     void Awake() override;
     void Update() override;
@@ -44,6 +50,12 @@ protected:
 private:
     static inline Backpack* _instance = nullptr;
     static void SetDetectorActive(bool active);
+    /// Moves the treasures to the counter, then switches the detector on and calls customers for as many.
+    Routine Unstack();
+    /// Where the footprint trail starts afresh on entering the shop; the player has no trail yet.
+    void RespawnTrail() {}
+
+    bool _isUnstack = false;
 
     std::vector<Handle<Treasure>> _items;
 };

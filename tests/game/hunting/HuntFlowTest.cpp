@@ -22,18 +22,17 @@ protected:
         near = MakePoint({0.4f, 0, 0});
         beside = MakePoint({-0.3f, 0, 0.5f});
         far = MakePoint({-3, 0, 0});
+        revealToken = TreasureManager::OnReveal.Subscribe(
+            [this](Treasure& treasure) { revealed.push_back(treasure.gameObject().Name()); });
         test.Frames(6);
     }
-    std::vector<std::string> Carried() {
-        std::vector<std::string> names;
-        while (Treasure* treasure = backpack->RemoveLastItem()) {
-            names.insert(names.begin(), treasure->gameObject().Name());
-        }
-        return names;
-    }
+    ~HuntFlowTest() override { TreasureManager::OnReveal.Unsubscribe(revealToken); }
 
     Backpack* backpack = nullptr;
     Handle<TreasurePoint> near, beside, far;
+    /// The treasures presented to the reveal, in order.
+    std::vector<std::string> revealed;
+    Notification<Treasure&>::Token revealToken = 0;
 };
 
 TEST_F(HuntFlowTest, DigFindsEveryPointUnderTheDetectorInQueueOrder) {
@@ -46,7 +45,7 @@ TEST_F(HuntFlowTest, DigFindsEveryPointUnderTheDetectorInQueueOrder) {
     EXPECT_FALSE(beside);
     EXPECT_TRUE(far);
     EXPECT_EQ(manager->PointsList.size(), 1u);
-    EXPECT_EQ(Carried(), (std::vector<std::string>{"Can", "Ring"}));
+    EXPECT_EQ(revealed, (std::vector<std::string>{"Can", "Ring"}));
 }
 
 TEST_F(HuntFlowTest, DetectorLeavingAPointClearsItsDetection) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/storage/Resources.h"
+#include "game/core/Settings.h"
+#include "game/hunting/TreasureDetector.h"
 #include "game/prefabs/Prefabs.h"
 #include "support/TestWorld.h"
 #include "support/AssetErrors.h"
@@ -53,5 +55,22 @@ INSTANTIATE_TEST_SUITE_P(
                                R"({"price": 1, "scaleForShop": 1, "model": [{"shape": "blob", "color": "#FFFFFF"}]})",
                                "unknown shape 'blob'"}),
     [](const ::testing::TestParamInfo<BadAsset>& param) { return std::to_string(param.index); });
+
+// The detector's reach and sector have one source, the level table: the scene gives the detector neither.
+TEST(HuntPrefabsDetectorTest, DetectorStartsWithTheFirstLevelOfTheTable) {
+    Resources::SetRoot(SANDSCAN_ASSETS_DIR);
+    RegisterHuntPrefabs();
+    TestWorld test;
+    const DetectorLevel& first = Settings::Instance().GetDetectorLevel(0);
+    const nlohmann::json data = nlohmann::json::parse(
+        R"({"volumeRadius": 0.4, "cone": {"reach": 2, "height": 0, "color": "#FFFFFF80"}})");
+    GameObject* object = test.Create("Detector");
+    TemplateRegistry::Make("Detector", "TreasureDetector", data).build(*object, data);
+    const auto* detector = object->GetComponent<TreasureDetector>();
+    ASSERT_NE(detector, nullptr);
+    EXPECT_FLOAT_EQ(detector->detectionDistance, first.distance);
+    EXPECT_FLOAT_EQ(detector->detectionAngle, first.angle);
+    EXPECT_FLOAT_EQ(detector->mesh->material->GetFloat("_Angle"), first.angle) << "the cone shows the same sector";
+}
 
 }  // namespace

@@ -134,15 +134,4 @@ INSTANTIATE_TEST_SUITE_P(
         UnsettledCase{"a kind without templates uses up its entry", {Kind::Precious, Kind::Trash}, 0, {}, 1}),
     [](const ::testing::TestParamInfo<UnsettledCase>& param) { return std::to_string(param.index); });
 
-TEST_F(TreasureManagerTest, WithoutARevealTheTreasureGoesStraightIntoTheBackpack) {
-    TreasureManager::OnReveal.Unsubscribe(revealToken);
-    Backpack* backpack = MakeBackpack(3);
-    Start({Kind::Trash});
-    Find({5, 0, 5});
-    ASSERT_EQ(backpack->Count(), 1);
-    Treasure* carried = backpack->RemoveLastItem();
-    EXPECT_EQ(carried->transform().Parent(), &backpack->transform());
-    EXPECT_EQ(carried->transform().LocalScale(), Vector3{0.f});
-}
-
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/building/Bungalow.h"
 #include "game/hunting/DiggingHandler.h"
+#include "game/hunting/Treasure.h"
+#include "game/trade/Backpack.h"
 #include "game/ui/GameUiFixture.h"
 #include "game/ui/UIManager.h"
 
@@ -38,8 +40,6 @@ protected:
         player->body = body;
         test.Frame();
     }
-    ~PlayerMovementTest() override { PlayerMovement::BackpackIsFull = nullptr; }
-
     /// The velocity that one frame of steering along `input` gives from rest.
     Vector3 OneFrameVelocity(const Vector3& input, float speed = PlayerMovement::kSpeed) const {
         return PlayerMovement::SteeringRotation() * input * speed * kDt / kMass;
@@ -104,7 +104,12 @@ TEST_F(PlayerMovementTest, HalfPushedKnobGivesHalfTheImpulse) {
 }
 
 TEST_F(PlayerMovementTest, FullBackpackSteersHarderFromTheNextFrame) {
-    PlayerMovement::BackpackIsFull = [] { return true; };
+    auto* backpack = test.Create("Backpack", &player->transform())->AddComponent<Backpack>();
+    backpack->capacity = 1;
+    test.Frame();
+    EXPECT_EQ(player->speed, PlayerMovement::kSpeed);
+    backpack->AddItemToBackpack(*test.Create("Coin")->AddComponent<Treasure>());
+    Stop();
     input->KeyDown(Key::Up);
     test.Frame();
     ExpectNear(rb->Velocity(), OneFrameVelocity({1, 0, 0}, PlayerMovement::kSpeed));
@@ -113,7 +118,7 @@ TEST_F(PlayerMovementTest, FullBackpackSteersHarderFromTheNextFrame) {
     test.Frame();
     ExpectNear(rb->Velocity(), OneFrameVelocity({1, 0, 0}, PlayerMovement::kFullBackpackSpeed));
 
-    PlayerMovement::BackpackIsFull = [] { return false; };
+    backpack->SetCapacity(2);
     test.Frame();
     EXPECT_EQ(player->speed, PlayerMovement::kSpeed);
 }

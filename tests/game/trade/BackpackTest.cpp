@@ -18,6 +18,23 @@ TEST_F(BackpackTest, CapacityZeroIsFullWhileEmpty) {
     EXPECT_TRUE(Backpack::IsInstanceFull());
 }
 
+// The hunt asks its treasure carrier: that must be the backpack that holds the one place, and nothing once it is gone.
+TEST_F(BackpackTest, TheBackpackInPlayIsTheHuntsCarrierUntilItIsDestroyed) {
+    EXPECT_FALSE(ITreasureCarrier::IsCurrentFull()) << "without a carrier nothing is full";
+    Backpack* first = MakeBackpack(0);
+    test.Frame();
+    EXPECT_EQ(ITreasureCarrier::Current(), first);
+    EXPECT_TRUE(ITreasureCarrier::IsCurrentFull());
+    Handle<GameObject> second(&MakeBackpack(5)->gameObject());
+    test.Frame();
+    EXPECT_FALSE(second) << "a second backpack removes itself";
+    EXPECT_EQ(ITreasureCarrier::Current(), first);
+    test.world().Destroy(&first->gameObject());
+    test.Frame();
+    EXPECT_EQ(ITreasureCarrier::Current(), nullptr);
+    EXPECT_FALSE(ITreasureCarrier::IsCurrentFull());
+}
+
 TEST_F(BackpackTest, TheAddThatReachesCapacitySwitchesTheDetectorOff) {
     SectorDetector* detector = MakeDetector({0, 0, 0});
     Backpack* backpack = MakeBackpack(2);
@@ -36,21 +53,6 @@ TEST_F(BackpackTest, TheAddThatReachesCapacitySwitchesTheDetectorOff) {
     backpack->SetCapacity(12);
     test.Frame();
     EXPECT_EQ(backpack->backpackText->text, "2/12");
-}
-
-TEST_F(BackpackTest, EmptiesLastInFirstOutAndSwitchesTheDetectorBackOn) {
-    SectorDetector* detector = MakeDetector({0, 0, 0});
-    Backpack* backpack = MakeBackpack(2);
-    test.Frame();
-    Treasure* first = MakeTreasure();
-    Treasure* second = MakeTreasure();
-    backpack->AddItemToBackpack(*first);
-    backpack->AddItemToBackpack(*second);
-    EXPECT_EQ(backpack->RemoveLastItem(), second);
-    EXPECT_EQ(backpack->RemoveLastItem(), first);
-    EXPECT_EQ(backpack->RemoveLastItem(), nullptr);
-    Backpack::ActivateDetector();
-    EXPECT_TRUE(detector->gameObject().ActiveSelf());
 }
 
 }  // namespace
