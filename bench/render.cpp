@@ -25,6 +25,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/GameIcons.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -283,6 +284,7 @@ struct Scene {
         window = std::make_unique<GameWindow>(options);
         world = std::make_unique<World>();
         renderer = &Renderer::Install(*world, *window);
+        RegisterGameIcons();
         BuildBeach(*world);
     }
     ~Scene() {

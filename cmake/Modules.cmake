@@ -2,8 +2,9 @@
 #
 # sandscan_module(NAME DEPS...) builds a library from the .cpp files of the calling folder (not its subfolders)
 # and records which folder it owns. sandscan_check_modules(), called once every module is defined, fails the
-# configure step when a module includes a header of a module it does not link, when modules depend on each
-# other in a cycle, or when a module listed by sandscan_headless() reaches SDL or OpenGL.
+# configure step when a module includes a header of a module it does not link itself (link lists match the
+# includes), when modules depend on each other in a cycle, or when a module listed by sandscan_headless()
+# reaches SDL or OpenGL.
 
 function(sandscan_module name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -46,12 +47,36 @@ function(sandscan_link_closure target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# The targets `target` links by name, counting the members of an INTERFACE bundle it links as its own.
+function(sandscan_direct_links target out)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  set(direct "")
+  while(links)
+    list(POP_FRONT links link)
+    if(NOT link OR link MATCHES "NOTFOUND$" OR link IN_LIST direct)
+      continue()
+    endif()
+    list(APPEND direct ${link})
+    if(TARGET ${link})
+      get_target_property(kind ${link} TYPE)
+      if(kind STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(members ${link} INTERFACE_LINK_LIBRARIES)
+        if(members)
+          list(APPEND links ${members})
+        endif()
+      endif()
+    endif()
+  endwhile()
+  set(${out} ${direct} PARENT_SCOPE)
+endfunction()
+
 function(sandscan_check_modules)
   get_property(modules GLOBAL PROPERTY SANDSCAN_MODULES)
   set(problems "")
   foreach(module IN LISTS modules)
     get_property(folder GLOBAL PROPERTY SANDSCAN_FOLDER_${module})
     sandscan_link_closure(${module} closure)
+    sandscan_direct_links(${module} direct)
     if(module IN_LIST closure)
       list(APPEND problems "${module} depends on itself through a cycle")
     endif()
@@ -63,7 +88,7 @@ function(sandscan_check_modules)
         get_property(owner GLOBAL PROPERTY SANDSCAN_OWNER_${included_folder})
         if(NOT owner)
           list(APPEND problems "${file} includes from ${included_folder}, which is no module")
-        elseif(NOT owner STREQUAL module AND NOT owner IN_LIST closure)
+        elseif(NOT owner STREQUAL module AND NOT owner IN_LIST direct)
           list(APPEND problems "${file} includes from ${included_folder} but ${module} does not link ${owner}")
         endif()
       endforeach()

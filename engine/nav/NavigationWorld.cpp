@@ -201,6 +201,44 @@ bool NearEnd(const dtCrowdAgent& agent, float& length) {
     return true;
 }
 
+/// The crowd's parameters for the agent's settings, at rest.
+dtCrowdAgentParams Parameters(const NavMeshAgent& agent) {
+    dtCrowdAgentParams params{};
+    params.radius = std::max(agent.radius, 0.01f);
+    params.height = std::max(agent.height, 0.01f);
+    params.maxAcceleration = std::max(agent.acceleration, 0.f);
+    params.maxSpeed = std::max(agent.speed, 0.f);
+    params.collisionQueryRange = params.radius * kQueryRangeRadii;
+    params.pathOptimizationRange = params.radius * kPathOptimizationRadii;
+    params.separationWeight = kSeparationWeight;
+    params.updateFlags = kRestingFlags;
+    return params;
+}
+
+/// This step's parameters: the agent's settings and what it steers by. `turn` shares out the shortcut checks.
+void Steer(const NavMeshAgent& agent, unsigned turn, dtCrowdAgent& crowdAgent) {
+    dtCrowdAgentParams params = Parameters(agent);
+    if (crowdAgent.targetState == DT_CROWDAGENT_TARGET_NONE || agent.isStopped) {
+        params.maxSpeed = 0;
+        crowdAgent.params = params;
+        return;
+    }
+    params.updateFlags = kWalkingFlags;
+    // Velocity sampling is for steering round other agents (the count is the last step's): the path already
+    // keeps clear of walls.
+    if (crowdAgent.nneis == 0) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (turn % kShortcutPeriod != 0) params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
+    // Brake in time: the fastest speed from which part of the acceleration still stops the agent at
+    // stoppingDistance.
+    float left = 0;
+    if (crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID && NearEnd(crowdAgent, left)) {
+        const float room = std::max(left - agent.stoppingDistance, 0.f);
+        params.maxSpeed = std::min(params.maxSpeed, std::sqrt(2.f * kBrakingShare * params.maxAcceleration * room));
+        if (room <= params.radius * kFinalApproachRadii) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    }
+    crowdAgent.params = params;
+}
+
 void Turn(Transform& transform, const float* velocity, float maxDegrees) {
     const Vector3 heading{velocity[0], 0.f, velocity[2]};
     if (heading.x * heading.x + heading.z * heading.z < kTurnSpeed * kTurnSpeed) return;
@@ -412,34 +450,7 @@ void NavigationWorld::Prepare(NavMeshAgent& agent) {
     }
     if (agent.isStopped && !agent._stoppedApplied) dtVset(crowdAgent->vel, 0, 0, 0);
     agent._stoppedApplied = agent.isStopped;
-
-    dtCrowdAgentParams& params = crowdAgent->params;
-    const bool walking = crowdAgent->targetState != DT_CROWDAGENT_TARGET_NONE && !agent.isStopped;
-    params.radius = std::max(agent.radius, 0.01f);
-    params.height = std::max(agent.height, 0.01f);
-    params.maxAcceleration = std::max(agent.acceleration, 0.f);
-    params.maxSpeed = walking ? std::max(agent.speed, 0.f) : 0.f;
-    params.collisionQueryRange = params.radius * kQueryRangeRadii;
-    params.pathOptimizationRange = params.radius * kPathOptimizationRadii;
-    params.separationWeight = kSeparationWeight;
-    params.updateFlags = walking ? kWalkingFlags : kRestingFlags;
-    // Velocity sampling is for steering round other agents (the count is the last step's): the path already
-    // keeps clear of walls.
-    if (crowdAgent->nneis == 0) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
-    if ((_steps + static_cast<unsigned>(agent._crowdIndex)) % kShortcutPeriod != 0) {
-        params.updateFlags &= ~DT_CROWD_OPTIMIZE_VIS;
-    }
-    params.obstacleAvoidanceType = 0;
-    params.queryFilterType = 0;
-    // Brake in time: the fastest speed from which part of the acceleration still stops the agent at
-    // stoppingDistance.
-    float left = 0;
-    if (walking && crowdAgent->targetState == DT_CROWDAGENT_TARGET_VALID && NearEnd(*crowdAgent, left)) {
-        const float room = std::max(left - agent.stoppingDistance, 0.f);
-        const float braking = kBrakingShare * params.maxAcceleration;
-        params.maxSpeed = std::min(params.maxSpeed, std::sqrt(2.f * braking * room));
-        if (room <= params.radius * kFinalApproachRadii) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
-    }
+    Steer(agent, _steps + static_cast<unsigned>(agent._crowdIndex), *crowdAgent);
 }
 
 void NavigationWorld::Follow(NavMeshAgent& agent, float deltaTime) {
@@ -473,12 +484,7 @@ void NavigationWorld::Join(NavMeshAgent& agent) {
     const Vector3 position = agent.transform().Position();
     float at[3];
     ToMesh(position, at);
-    dtCrowdAgentParams params{};
-    params.radius = std::max(agent.radius, 0.01f);
-    params.height = std::max(agent.height, 0.01f);
-    params.collisionQueryRange = params.radius * kQueryRangeRadii;
-    params.pathOptimizationRange = params.radius * kPathOptimizationRadii;
-    params.updateFlags = kRestingFlags;
+    const dtCrowdAgentParams params = Parameters(agent);
     agent._crowdIndex = _crowd->addAgent(at, &params);
     if (agent._crowdIndex < 0) return;
     ++_crowdCount;

@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Notification.h"
 #include "engine/math/Math.h"
+#include "game/building/IPushable.h"
 #include "game/player/IMovable.h"
 
 class CashContainer;
@@ -13,7 +14,7 @@ class CustomJoystick;
 class GameObject;
 class Rigidbody;
 
-class PlayerMovement : public Component, public IMovable {
+class PlayerMovement : public Component, public IMovable, public IPushable {
 public:
     static constexpr float kFullBackpackSpeed = 50.f;
     static constexpr float kSpeed = 35.f;
@@ -43,7 +44,7 @@ public:
 
     bool IsAllowMove() const { return _isAllowMove; }
     /// An impulse away from `areaPosition`: 5 at the centre, fading to none at 2 units.
-    void Push(const Vector3& areaPosition);
+    void Push(const Vector3& areaPosition) override;
     void StartDigging() { _isAllowMove = false; }
     /// Lets the player walk again, whatever `val` is.
     void AllowMove(bool /*val*/) { _isAllowMove = true; }

@@ -20,6 +20,9 @@ Quaternion TemplateRotation(const Template& source) {
     const nlohmann::json& data = source.Data();
     const auto found = data.find("rotation");
     if (found == data.end() || !found->is_array() || found->size() != 3) return Math::Identity;
+    for (const nlohmann::json& angle : *found) {
+        if (!angle.is_number()) return Math::Identity;
+    }
     return Math::Euler((*found)[0].get<float>(), (*found)[1].get<float>(), (*found)[2].get<float>());
 }
 
@@ -53,7 +56,8 @@ void AIManager::GenerateBots() {
     if (!botPrefab) return;
     for (int i = 0; i < botCount; ++i) {
         const Vector3 point = _transform->Position() + Random::InsideUnitSphere() * generateRadius;
-        if (GameObject* bot = SpawnBot(point, botPrefab)) _bots.emplace_back(bot->GetComponent<AIMovement>());
+        GameObject* bot = SpawnBot(point, botPrefab);
+        if (AIMovement* movement = bot->GetComponent<AIMovement>()) _bots.emplace_back(movement);
     }
 }
 
@@ -73,7 +77,13 @@ void AIManager::GenerateCustomers() {
     const Vector3 position = point ? point->Position() : _transform->Position();
     for (int i = 0; i < customerCount; ++i) {
         GameObject* copy = SpawnBot(position, customerPrefab);
-        _customers.emplace_back(copy->GetComponent<AICustomer>());
+        AICustomer* customer = copy->GetComponent<AICustomer>();
+        if (!customer) {
+            // Not a customer: it would never come back from the shop.
+            gameObject().GetWorld().Destroy(copy);
+            continue;
+        }
+        _customers.emplace_back(customer);
         copy->SetActive(false);
     }
 }

@@ -18,10 +18,12 @@ void RegisterUiPrefabs();
 /// "WaveSegment", "Treasure", "TreasureManager", "Hole", "DiggingHandler", "TutorialManager", "TargetPointer",
 /// "PlayerUIController".
 void RegisterHuntPrefabs();
-/// "Backpack", "Cash", "PoolManager", "CashContainer", "Shop", "Arrow", "IconNotify", "HomePoint".
+/// "Backpack", "Cash", "PoolManager", "CashContainer", "Shop", "ShopDoor", "Arrow", "IconNotify", "HomePoint".
 void RegisterTradePrefabs();
 /// "Bungalow".
 void RegisterBuildingPrefabs();
+/// "PurchasingArea", "MoneyStack", "MoneyItem", "Burst", "SaveManager".
+void RegisterAreaPrefabs();
 /// "OverlayHandler", "StarParticles", "OverlayCamera", "AdsManager".
 void RegisterRevealPrefabs();
 /// The beach scenery: "Sunlight", "Ground", "Water", "Model", "PalmTree", "Group".

@@ -101,6 +101,16 @@ void BuildShop(GameObject& root, const Json& data) {
     shop->cashContainer = &Prefabs::Reference<CashContainer>(root, data, "cashContainer", "cash grid");
 }
 
+// "ShopDoor": the shop's trigger volume, tagged "StoreTrigger", where walking in empties the backpack. "shop"
+// (the shop's object, loaded before it), "size" [x, y, z].
+void BuildShopDoor(GameObject& root, const Json& data) {
+    Prefabs::Reference<Shop>(root, data, "shop", "shop");
+    root.SetTag(Shop::kStoreTriggerTag);
+    auto* volume = root.AddComponent<BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = Vec3(data, "size");
+}
+
 // "Arrow": the arrow beside the player. "model" (data of a "Model" pointing along +z), "meshPosition" (where the
 // model sits, in the arrow's units), "volumeRadius" (its trigger volume). Its scale is the object's.
 void BuildArrow(GameObject& root, const Json& data) {
@@ -133,6 +143,7 @@ void RegisterTradePrefabs() {
     TemplateRegistry::Register("PoolManager", BuildPoolManager);
     TemplateRegistry::Register("CashContainer", BuildCashContainer);
     TemplateRegistry::Register("Shop", BuildShop);
+    TemplateRegistry::Register("ShopDoor", BuildShopDoor);
     TemplateRegistry::Register("Arrow", BuildArrow);
     TemplateRegistry::Register("IconNotify", BuildIconNotify);
     TemplateRegistry::Register("HomePoint", BuildHomePoint);

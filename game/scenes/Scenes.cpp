@@ -29,6 +29,7 @@ void RegisterScenes(World& world) {
     RegisterHuntPrefabs();
     RegisterTradePrefabs();
     RegisterBuildingPrefabs();
+    RegisterAreaPrefabs();
     RegisterRevealPrefabs();
     RegisterBeachPrefabs();
     RegisterPopulationPrefabs();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/math/ColorGradient.h"
 #include "engine/math/Math.h"
 
 namespace {
@@ -66,3 +67,20 @@ TEST(MathTest, DeltaAngleIsShortestSigned) {
 }
 
 }  // namespace
+
+TEST(ColorGradientTest, BlendsBetweenNeighboursAndClampsAtTheEnds) {
+    ColorGradient gradient;
+    gradient.keys = {{1.f, Color{0.f, 0.f, 1.f, 1.f}}, {0.f, Color{1.f, 0.f, 0.f, 1.f}}, {0.5f, Color{0.f, 1.f, 0.f, 1.f}}};
+    gradient.Sort();
+    const std::pair<float, Color> cases[] = {
+        {-1.f, {1.f, 0.f, 0.f, 1.f}}, {0.25f, {0.5f, 0.5f, 0.f, 1.f}}, {0.5f, {0.f, 1.f, 0.f, 1.f}},
+        {0.75f, {0.f, 0.5f, 0.5f, 1.f}}, {2.f, {0.f, 0.f, 1.f, 1.f}},
+    };
+    for (const auto& [time, expected] : cases) {
+        const Color got = gradient.Evaluate(time);
+        EXPECT_NEAR(got.r, expected.r, 1e-5f) << time;
+        EXPECT_NEAR(got.g, expected.g, 1e-5f) << time;
+        EXPECT_NEAR(got.b, expected.b, 1e-5f) << time;
+    }
+    EXPECT_EQ(ColorGradient{}.Evaluate(0.3f), Color::White());
+}

@@ -94,7 +94,7 @@ TEST_F(UiGeometryTest, PressedButtonsShadeAndShrinkAndLockedOnesGreyOut) {
     ScriptedInputSource& finger = InputSystem::Current()->SetSource<ScriptedInputSource>();
     Image* face = Element<Image>("Dig", {0, 0}, {200, 200});
     auto* button = face->gameObject().AddComponent<Button>();
-    Element<Image>("Icon", {50, 0}, {40, 40}, &face->transform())->sprite = "Shovel";
+    Element<Image>("Icon", {50, 0}, {40, 40}, &face->transform())->sprite = "Star";
     const UiGeometry idle = Built();
     ASSERT_EQ(idle.QuadCount(), 2u);
     EXPECT_EQ(idle.Vertices()[0].color, Rgba8(Color::White()));

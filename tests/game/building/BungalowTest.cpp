@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/core/Settings.h"
+#include "support/CaseName.h"
 #include "tests/game/building/BungalowFixture.h"
 
 namespace {
@@ -58,6 +59,7 @@ TEST_F(BungalowTest, UntilTheSavedLevelsTheScreenPricesTheFirstUpgradesAndGroupZ
 }
 
 struct StoredLevels {
+    const char* name;
     int backpack, detector;
     int appliedBackpack, appliedDetector;
     const char *backpackText, *detectorText;
@@ -85,11 +87,11 @@ TEST_P(BungalowLoadTest, SavedLevelsLightTheirLampsAndSetTheGear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, BungalowLoadTest,
-                         ::testing::Values(StoredLevels{0, 0, 0, 0, "120", "150"},
-                                           StoredLevels{2, 1, 2, 1, "800", "450"},
-                                           StoredLevels{4, 4, 4, 4, "Full", "Full"},
-                                           // a table shortened since the save: its last level
-                                           StoredLevels{9, -2, 4, 0, "Full", "150"}));
+                         ::testing::Values(StoredLevels{"fresh game", 0, 0, 0, 0, "120", "150"},
+                                           StoredLevels{"midway", 2, 1, 2, 1, "800", "450"},
+                                           StoredLevels{"both at the top", 4, 4, 4, 4, "Full", "Full"},
+                                           StoredLevels{"beyond a shortened table", 9, -2, 4, 0, "Full", "150"}),
+                         NamedCase{});
 
 TEST_F(BungalowTest, MoneyEqualToThePriceBuysTheLevelAndLeavesNothing) {
     Start(kBackpackPrices[1]);
@@ -163,6 +165,7 @@ TEST_F(BungalowTest, BoughtDetectorLevelShowsItsGroupAndFillsIt) {
 }
 
 struct Affordability {
+    const char* name;
     int money, backpack, detector;
     bool allowed;
 };
@@ -177,12 +180,14 @@ TEST_P(BungalowAllowTest, TheDetectorIsWeighedOnlyOnceTheBackpackIsAtItsTop) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, BungalowAllowTest,
                          // The first: the next detector level is affordable, the next backpack level not.
-                         ::testing::Values(Affordability{kBackpackPrices[2] - 1, 1, 0, false},
-                                           Affordability{kBackpackPrices[1], 0, 0, true},
-                                           Affordability{kBackpackPrices[1] - 1, 0, 0, false},
-                                           Affordability{kDetectorPrices[2] - 1, 4, 1, false},
-                                           Affordability{kDetectorPrices[2], 4, 1, true},
-                                           Affordability{100000, 4, 4, false}));
+                         ::testing::Values(
+                             Affordability{"detector affordable before the backpack is at its top", kBackpackPrices[2] - 1, 1, 0, false},
+                             Affordability{"next backpack just affordable", kBackpackPrices[1], 0, 0, true},
+                             Affordability{"next backpack one short", kBackpackPrices[1] - 1, 0, 0, false},
+                             Affordability{"next detector one short", kDetectorPrices[2] - 1, 4, 1, false},
+                             Affordability{"next detector just affordable", kDetectorPrices[2], 4, 1, true},
+                             Affordability{"everything at the top", 100000, 4, 4, false}),
+                         NamedCase{});
 
 TEST_F(BungalowTest, CloseButtonRaisesTheCloseNotificationWithFalse) {
     std::vector<bool> closes;

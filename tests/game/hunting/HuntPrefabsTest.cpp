@@ -6,12 +6,14 @@
 #include "game/core/Settings.h"
 #include "game/hunting/TreasureDetector.h"
 #include "game/prefabs/Prefabs.h"
+#include "support/CaseName.h"
 #include "support/TestWorld.h"
 #include "support/AssetErrors.h"
 
 namespace {
 
 struct BadAsset {
+    const char* name;
     const char* builder;
     const char* data;
     const char* message;
@@ -40,21 +42,21 @@ TEST_P(HuntPrefabsTest, MalformedHuntDataNamesTheField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HuntPrefabsTest,
-    ::testing::Values(BadAsset{"TreasurePoint", R"({"radius": 0.5, "delay": 1, "rings": []})", "field 'rings'"},
-                      BadAsset{"TreasureManager", R"({"trash": ["Can"], "expencive": ["Can"], "treasureQueue": []})",
+    ::testing::Values(BadAsset{"point without rings", "TreasurePoint", R"({"radius": 0.5, "delay": 1, "rings": []})", "field 'rings'"},
+                      BadAsset{"empty queue", "TreasureManager", R"({"trash": ["Can"], "expencive": ["Can"], "treasureQueue": []})",
                                "field 'treasureQueue': needs at least one entry"},
-                      BadAsset{"TreasureManager",
+                      BadAsset{"unknown kind", "TreasureManager",
                                R"({"trash": ["Can"], "expencive": ["Can"], "treasureQueue": ["Trash", "Junk"]})",
                                "unknown treasure kind"},
-                      BadAsset{"TreasureManager",
+                      BadAsset{"kind without template", "TreasureManager",
                                R"({"trash": ["Can"], "expencive": ["Can"], "treasureQueue": ["Custom1"]})",
                                "kind 'Custom1' has no template"},
-                      BadAsset{"TreasureManager", R"({"trash": ["Bottle"], "treasureQueue": ["Trash"]})",
+                      BadAsset{"unknown trash template", "TreasureManager", R"({"trash": ["Bottle"], "treasureQueue": ["Trash"]})",
                                "field 'trash': no template 'Bottle'"},
-                      BadAsset{"Treasure",
+                      BadAsset{"unknown shape", "Treasure",
                                R"({"price": 1, "scaleForShop": 1, "model": [{"shape": "blob", "color": "#FFFFFF"}]})",
                                "unknown shape 'blob'"}),
-    [](const ::testing::TestParamInfo<BadAsset>& param) { return std::to_string(param.index); });
+    NamedCase{});
 
 // The detector's reach and sector have one source, the level table: the scene gives the detector neither.
 TEST(HuntPrefabsDetectorTest, DetectorStartsWithTheFirstLevelOfTheTable) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/GlobalManager.h"
+#include "support/CaseName.h"
 #include "tests/game/hunting/HuntFixture.h"
 
 namespace {
@@ -132,6 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnsettledCase{"a negative saved position", {Kind::SecretChest, Kind::Trash}, -1, {"Chest"}, 1},
         UnsettledCase{"an empty queue gives trash", {}, 0, {"Can"}, 0},
         UnsettledCase{"a kind without templates uses up its entry", {Kind::Precious, Kind::Trash}, 0, {}, 1}),
-    [](const ::testing::TestParamInfo<UnsettledCase>& param) { return std::to_string(param.index); });
+    [](const ::testing::TestParamInfo<UnsettledCase>& param) { return CaseName(param.param.what); });
 
 }  // namespace

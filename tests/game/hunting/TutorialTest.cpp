@@ -129,7 +129,10 @@ TEST_P(TutorialOrderTest, SavedDetectorLevelsGroupIsTheOneFilledAtStart) {
     EXPECT_TRUE(Zone(0)->points.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Order, TutorialOrderTest, ::testing::Values(false, true));
+INSTANTIATE_TEST_SUITE_P(Order, TutorialOrderTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& order) {
+                             return order.param ? "TutorialFirst" : "BungalowFirst";
+                         });
 
 TEST_F(TutorialTest, MovingAShownArrowShrinksItThenGrowsItAtTheTargetAfterTheDelayAndTheShrink) {
     Start(false);

@@ -97,6 +97,19 @@ TEST_F(BackpackEmptyingTest, LeavingMidwayGoesOnAndReenteringStartsASecondRoutin
     EXPECT_FLOAT_EQ(ads->TimerAdsLimit(), AdsManager::kFirstInterstitialGap * AdsManager::kGapShrink);
 }
 
+TEST_F(BackpackEmptyingTest, ATreasureGoneWhileCarriedIsSkipped) {
+    Fill({1, 2, 3});
+    Treasure* gone = MakeTreasure(4);
+    backpack->capacity = 4;
+    backpack->AddItemToBackpack(*gone);
+    test.world().Destroy(&gone->gameObject());
+    test.Frame();
+    EnterShop();
+    test.Seconds(0.35f);
+    EXPECT_EQ(CounterPrices(), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(delivered, (std::vector<int>{3}));
+}
+
 TEST_F(BackpackEmptyingTest, WithoutAShopTheTreasuresStayCarried) {
     Fill({6, 7});
     test.world().Destroy(&shop->gameObject());

@@ -162,7 +162,7 @@ TEST_F(IndicatorTest, DuringTheTutorialTheArrowLeadsToItsTargetAndIsShownOnce) {
     PlaceAt(*pointObject, {0.f, -3000.f});
     test.Seconds(0.25f);
     ASSERT_TRUE(ArrowOut());
-    EXPECT_NE(mesh->transform().LocalPosition(), kMeshPosition) << "one show: the bob runs on";
+    EXPECT_EQ(arrow->transform().LocalScale(), kArrowScale) << "shown once: its growth has run to the end";
     EXPECT_GT(glm::dot(arrow->transform().Forward(), Math::Normalized(pointObject->transform().Position() -
                                                                       arrow->transform().Position())),
               0.999f);
@@ -177,7 +177,9 @@ TEST_F(IndicatorTest, ShowingDuringTheShrinkGrowsItBackWithoutPuttingItAway) {
     test.Seconds(0.3f);
     arrow->HideArrow();
     test.Seconds(0.05f);
+    ASSERT_NE(mesh->transform().LocalPosition(), kMeshPosition) << "stopped mid-bob";
     arrow->ShowArrow();
+    EXPECT_EQ(mesh->transform().LocalPosition(), kMeshPosition) << "the bob starts again from its place";
     test.Seconds(0.1f);
     EXPECT_TRUE(ArrowOut());
     test.Seconds(0.2f);

@@ -1,0 +1,118 @@
+#include "game/building/PurchasingArea.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavigationWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/TextMesh.h"
+#include "engine/services/Services.h"
+#include "engine/tween/Tween.h"
+#include "game/building/IPushable.h"
+#include "game/building/Stack.h"
+#include "game/core/SaveManager.h"
+
+void PurchasingArea::Start() {
+    _transform = &transform();
+    UpdateText();
+    if (SaveManager* saves = SaveManager::Instance()) saves->RegisterPurchasingArea(*this);
+}
+
+void PurchasingArea::OnDestroy() {
+    if (SaveManager* saves = SaveManager::Instance()) saves->UnregisterPurchasingArea(*this);
+}
+
+PurchasingAreaSavableData PurchasingArea::GetSavableData() const {
+    return {gameObject().Name(), _currentBank, _isBuilt};
+}
+
+bool PurchasingArea::CanRestore(const PurchasingAreaSavableData& data) const {
+    return data.currentBank >= 0 && data.currentBank <= price;
+}
+
+void PurchasingArea::SetSavableData(const PurchasingAreaSavableData& data) {
+    _currentBank = data.currentBank;
+    // A bank that reached the price builds too: the save of the last payment may be all that was kept.
+    _isBuilt = data.isBuilt || _currentBank >= price;
+    UpdateText();
+    if (_isBuilt) SpawnItem();
+}
+
+void PurchasingArea::OnTriggerEnter(Collider& other) {
+    if (other.isTrigger || _isUsed) return;
+    _isUsed = true;
+    GameObject& entering = other.gameObject();
+    _stack = entering.GetComponentInChildren<Stack>();
+    _player = entering.GetComponent<IPushable>();
+    _playerComponent = dynamic_cast<Component*>(_player);
+    StartCoroutine(Unstack());
+}
+
+void PurchasingArea::OnTriggerExit(Collider& other) {
+    if (!other.isTrigger) _isUsed = false;
+}
+
+Routine PurchasingArea::Unstack() {
+    while (_isUsed) {
+        co_await WaitSeconds(kTickSeconds);
+        Stack* stack = _stack.Get();
+        if (!stack || stack->Cash() <= 0 || _currentBank >= price) continue;
+        const int paid = stack->Take(std::min(stack->PriceForOne(), price - _currentBank));
+        if (paid <= 0) continue;
+        if (Transform* item = stack->TakeItem()) JumpItemToArea(*item);
+        _currentBank += paid;
+        UpdateText();
+        if (_currentBank < price) {
+            SaveData();
+            continue;
+        }
+        if (_isUsed && _playerComponent && _player) _player->Push(transform().Position());
+        SpawnItem();
+    }
+}
+
+void PurchasingArea::JumpItemToArea(Transform& t) {
+    t.SetParent(nullptr, true);
+    Services::Haptics().Play(HapticPreset::Selection);
+    const Handle<GameObject> flying = &t.gameObject();
+    Tween::Jump(t, transform().Position(), kJumpPower, 1, kJumpSeconds).OnComplete([flying] {
+        if (flying) Destroy(flying.Get());
+    });
+}
+
+void PurchasingArea::SpawnItem() {
+    Transform& at = spawnPoint ? spawnPoint->transform() : transform();
+    GameObject* building = gameObject().GetWorld().Instantiate(prefab, &at);
+    Transform& placed = building->transform();
+    placed.SetParent(nullptr, true);
+    _building = building;
+    if (_isBuilt) {
+        RebakeNavigation();
+    } else {
+        const Vector3 scale = placed.LocalScale();
+        placed.SetLocalScale(Vector3{0.f});
+        Tween::Scale(placed, scale, kGrowSeconds).SetEase(Ease::OutBack).OnComplete(RebakeNavigation);
+        if (fx) {
+            const Handle<GameObject> effect = Instantiate(fx, placed.Position(), Math::Identity);
+            Tween::Delay(kFxSeconds, [effect] {
+                if (effect) Destroy(effect.Get());
+            });
+        }
+    }
+    _isBuilt = true;
+    gameObject().SetActive(false);
+    SaveData();
+}
+
+void PurchasingArea::UpdateText() {
+    if (text) text->text = std::to_string(price - _currentBank) + "$";
+}
+
+void PurchasingArea::SaveData() {
+    if (SaveManager* saves = SaveManager::Instance()) saves->SaveData();
+}
+
+void PurchasingArea::RebakeNavigation() {
+    if (NavigationWorld* navigation = NavigationWorld::Get()) navigation->Bake();
+}
