@@ -37,15 +37,6 @@ const Template& NamedTemplate(const Json& data, std::string_view field) {
     return TemplateLibrary::Get(name);
 }
 
-/// A child of `root` named `name`, built by the registered builder `builder` from `data`.
-GameObject& AddBuilt(GameObject& root, const char* name, std::string_view builder, const Json& data) {
-    GameObject* child = root.GetWorld().CreateObject(name, &root.transform());
-    const Template made = TemplateRegistry::Make(name, std::string(builder), data);
-    if (!made) throw AssetError("builder '" + std::string(builder) + "' is not registered");
-    made.build(*child, made.Data());
-    return *child;
-}
-
 /// One shared white Lit material for the money items and the burst while anything draws with it.
 MaterialPtr SharedMaterial() {
     static std::weak_ptr<Material> shared;
@@ -61,7 +52,7 @@ void BuildSaveManager(GameObject& root, const Json&) { root.AddComponent<SaveMan
 // "PurchasingArea": a spot where a building is bought; the area's object name is its save key.
 //   "price" (above 0), "prefab" (template of the building), "fx" (optional template of the effect),
 //   "volume" [x, z] (the trigger volume), "spawnPoint" (optional { "position", "rotation" } of the building,
-//   local to the area), "pad" (optional data of a "Model" marking the spot, hidden with the area),
+//   local to the area), "pad" (optional template marking the spot, built under the area so it hides with it),
 //   "text": { "position", "rotation", "size", "color" } (the missing money, lying in its xy plane)
 void BuildPurchasingArea(GameObject& root, const Json& data) {
     auto* area = root.AddComponent<PurchasingArea>();
@@ -76,7 +67,11 @@ void BuildPurchasingArea(GameObject& root, const Json& data) {
     volume->isTrigger = true;
     volume->size = {size.x, 2.f, size.y};
 
-    if (data.contains("pad")) AddBuilt(root, "Pad", "Model", data["pad"]);
+    if (data.contains("pad")) {
+        const Template& pad = NamedTemplate(data, "pad");
+        GameObject* marking = root.GetWorld().CreateObject("Pad", &root.transform());
+        if (pad.build) pad.build(*marking, pad.Data());
+    }
 
     GameObject* spawn = root.GetWorld().CreateObject("SpawnPoint", &root.transform());
     const Json none = Json::object();

@@ -29,7 +29,7 @@ struct Area {
     float x, z, width, depth;
 };
 
-// Where purchasing areas turn into buildings.
+// Where purchasing areas turn into buildings (their pads and buildings are in the Areas scene file).
 const std::vector<Area> kPads{
     {"purchasing area west", -16, -2, 3, 3},
     {"purchasing area east", 18, 14, 3, 3},
@@ -117,13 +117,6 @@ TEST_F(BeachSceneTest, LandmarksAreLoaded) {
     EXPECT_GE(Children("Palms").size(), 12u);
     EXPECT_GE(Children("Sunbeds").size(), 8u);
     EXPECT_GE(Children("Umbrellas").size(), 4u);
-    const std::vector<GameObject*> pads = Children("AreaPads");
-    ASSERT_EQ(pads.size(), kPads.size());
-    for (size_t i = 0; i < pads.size(); ++i) {
-        const Vector3 at = pads[i]->transform().Position();
-        EXPECT_NEAR(at.x, kPads[i].x, 1e-4f) << kPads[i].what;
-        EXPECT_NEAR(at.z, kPads[i].z, 1e-4f) << kPads[i].what;
-    }
 }
 
 TEST_F(BeachSceneTest, SolidSceneryLeavesTheWalkableSpotsFree) {
@@ -194,7 +187,7 @@ TEST_F(BeachSceneTest, RepeatedSceneryInstancesOneMeshAndOneMaterial) {
     for (const char* name : {"Sand", "Road", "BusStop", "Bungalow", "LifeguardTower"}) {
         EXPECT_EQ(Find(name)->GetComponent<MeshRenderer>()->material, shared) << name;
     }
-    for (const char* group : {"Sunbeds", "Umbrellas", "AreaPads", "Rocks", "Tufts"}) {
+    for (const char* group : {"Sunbeds", "Umbrellas", "Rocks", "Tufts"}) {
         for (GameObject* item : Children(group)) {
             EXPECT_EQ(item->GetComponent<MeshRenderer>()->material, shared) << item->Name();
         }
