@@ -366,19 +366,23 @@ bool NavigationWorld::Bake() {
 }
 
 bool NavigationWorld::CollectInput(NavMeshInput& input) {
+    return Gather(_world, {_surfaces.begin(), _surfaces.end()}, input, _error);
+}
+
+bool NavigationWorld::Gather(const World& world, const std::vector<const NavMeshSurface*>& surfaces,
+                             NavMeshInput& input, std::string& error) {
     input.agentRadius = 0;
     input.cellSize = std::numeric_limits<float>::max();
-    for (const NavMeshSurface* surface : _surfaces) {
+    for (const NavMeshSurface* surface : surfaces) {
         if (!(surface->size.x > 0 && surface->size.y > 0 && surface->cellSize > 0)) {
-            _error = "NavMeshSurface on '" + surface->gameObject().Name() +
-                     "' needs a size and a cell size above 0";
+            error = "NavMeshSurface on '" + surface->gameObject().Name() + "' needs a size and a cell size above 0";
             return false;
         }
         input.surfaces.push_back(Quad(*surface));
         input.agentRadius = std::max(input.agentRadius, surface->agentRadius);
         input.cellSize = std::min(input.cellSize, surface->cellSize);
     }
-    for (const Collider* collider : _world.FindObjectsOfType<Collider>()) {
+    for (const Collider* collider : world.FindObjectsOfType<Collider>()) {
         if (!collider->IsActiveAndEnabled() || !Blocks(*collider)) continue;
         if (const auto* box = dynamic_cast<const BoxCollider*>(collider)) {
             input.boxes.push_back(Footprint(*box));
@@ -387,6 +391,15 @@ bool NavigationWorld::CollectInput(NavMeshInput& input) {
         }
     }
     return true;
+}
+
+std::string NavigationWorld::BakeProblem(const World& world) {
+    const std::vector<NavMeshSurface*> found = world.FindObjectsOfType<NavMeshSurface>(true);
+    if (found.empty()) return "no NavMeshSurface is loaded";
+    NavMeshInput input;
+    std::string error;
+    if (!Gather(world, {found.begin(), found.end()}, input, error)) return error;
+    return NavMeshBuilder::Build(input, error) ? std::string() : "no navigation mesh can be baked: " + error;
 }
 
 bool NavigationWorld::StartCrowd() {

@@ -55,6 +55,10 @@ public:
     /// when nothing is baked.
     bool NearestPoint(const Vector3& position, Vector3& nearest) const;
 
+    /// Why the surfaces and scenery loaded so far, enabled or not yet, give no mesh; empty when they give one.
+    /// For checks while a scene loads: it bakes once and keeps nothing.
+    static std::string BakeProblem(const World& world);
+
     /// Bakes if needed, then one crowd step; the frame hook calls it with the frame's deltaTime.
     void Step(float deltaTime);
 
@@ -78,6 +82,8 @@ private:
     void SurfacesChanged();
     void DropMesh();
     bool CollectInput(NavMeshInput& input);
+    static bool Gather(const World& world, const std::vector<const NavMeshSurface*>& surfaces, NavMeshInput& input,
+                       std::string& error);
     bool StartCrowd();
 
     // Agents in the crowd

@@ -4,11 +4,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/nav/NavigationWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/TextMesh.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
+#include "game/building/BuildingObstacle.h"
 #include "game/building/IPushable.h"
 #include "game/building/Stack.h"
 #include "game/core/SaveManager.h"
@@ -88,11 +88,14 @@ void PurchasingArea::SpawnItem() {
     placed.SetParent(nullptr, true);
     _building = building;
     if (_isBuilt) {
-        RebakeNavigation();
+        building->AddComponent<BuildingObstacle>();
     } else {
         const Vector3 scale = placed.LocalScale();
         placed.SetLocalScale(Vector3{0.f});
-        Tween::Scale(placed, scale, kGrowSeconds).SetEase(Ease::OutBack).OnComplete(RebakeNavigation);
+        // Walkers go round the building once it stands at its full size.
+        Tween::Scale(placed, scale, kGrowSeconds).SetEase(Ease::OutBack).OnComplete([grown = _building] {
+            if (grown) grown->AddComponent<BuildingObstacle>();
+        });
         if (fx) {
             const Handle<GameObject> effect = Instantiate(fx, placed.Position(), Math::Identity);
             Tween::Delay(kFxSeconds, [effect] {
@@ -111,8 +114,4 @@ void PurchasingArea::UpdateText() {
 
 void PurchasingArea::SaveData() {
     if (SaveManager* saves = SaveManager::Instance()) saves->SaveData();
-}
-
-void PurchasingArea::RebakeNavigation() {
-    if (NavigationWorld* navigation = NavigationWorld::Get()) navigation->Bake();
 }

@@ -64,8 +64,6 @@ private:
     void SpawnItem();
     void UpdateText();
     void SaveData();
-    /// The copy's footprint is only final once it has grown; the navigation mesh is baked from it then.
-    static void RebakeNavigation();
 
     Transform* _transform = nullptr;
     bool _isUsed = false;

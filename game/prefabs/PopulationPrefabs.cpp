@@ -1,7 +1,6 @@
 // Builders of the beach's population: the walkable ground for navigation, the customer and the population
 // manager with its bus, and the palette textures that colour the characters.
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,8 +8,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/nav/NavigationWorld.h"
 #include "engine/render/MeshFactory.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -200,31 +199,11 @@ void BuildNavMeshSurface(GameObject& root, const Json& data) {
     if (surface->agentRadius < 0.f) throw AssetError("field 'agentRadius': must not be negative");
 }
 
-/// Bakes the walkable ground loaded so far, without obstacles; throws when it makes no mesh.
-void CheckBakeable(World& world) {
-    NavMeshInput input;
-    input.agentRadius = 0.f;
-    input.cellSize = 0.f;
-    for (const NavMeshSurface* surface : world.FindObjectsOfType<NavMeshSurface>(true)) {
-        const Transform& t = surface->transform();
-        const float x = surface->size.x * 0.5f;
-        const float z = surface->size.y * 0.5f;
-        const float y = t.Position().y;
-        std::array<Vector3, 4> quad;
-        const Vector3 corners[4] = {{-x, 0.f, -z}, {x, 0.f, -z}, {x, 0.f, z}, {-x, 0.f, z}};
-        for (int i = 0; i < 4; ++i) {
-            const Vector3 corner = t.TransformPoint(corners[i]);
-            quad[static_cast<size_t>(i)] = {corner.x, y, corner.z};
-        }
-        input.surfaces.push_back(quad);
-        input.agentRadius = std::max(input.agentRadius, surface->agentRadius);
-        input.cellSize = input.cellSize > 0.f ? std::min(input.cellSize, surface->cellSize) : surface->cellSize;
-    }
-    if (input.surfaces.empty()) {
-        throw AssetError("customers walk on a navigation mesh, but no NavMeshSurface is loaded before the manager");
-    }
-    std::string error;
-    if (!NavMeshBuilder::Build(input, error)) throw AssetError("no navigation mesh can be baked: " + error);
+/// Throws when the walkable ground and the scenery loaded so far make no navigation mesh.
+void CheckBakeable(const World& world) {
+    const std::string problem = NavigationWorld::BakeProblem(world);
+    if (problem.empty()) return;
+    throw AssetError("customers walk on a navigation mesh, but " + problem);
 }
 
 // ---------------------------------------------------------------- the manager
