@@ -13,8 +13,10 @@ protected:
     using Json = nlohmann::json;
 
     /// Runs the game with `script` on this test's save; "dump NAME" files are read back with Dumped(NAME).
-    void Run(const std::string& script, const std::vector<std::string>& prefs = {}) {
-        std::vector<std::string> args{"--data-dir", save.Path().string(), "--script",
+    void Run(const std::string& script, const std::vector<std::string>& prefs = {}) { RunOn(save, script, prefs); }
+    /// The same on another save.
+    void RunOn(const TempDir& saveDir, const std::string& script, const std::vector<std::string>& prefs = {}) {
+        std::vector<std::string> args{"--data-dir", saveDir.Path().string(), "--script",
                                       dir.Write("script.txt", script).string()};
         for (const std::string& pref : prefs) args.insert(args.end(), {"--prefs", pref});
         const RunResult result = RunHeadless(args);

@@ -2,34 +2,17 @@
 // emptied at the shop.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/RunSandscan.h"
+#include "tests/game/scenes/ScenarioFixture.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-class TradeScenarioTest : public ::testing::Test {
-protected:
-    /// Runs a fresh game with `script`; "dump NAME" files are read back with Dumped(NAME).
-    void Run(const std::string& script) {
-        TempDir save;
-        const RunResult result = RunHeadless(
-            {"--data-dir", save.Path().string(), "--script", dir.Write("script.txt", script).string()});
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-    }
-    Json Dumped(const std::string& name) const {
-        std::ifstream file(dir.Path() / name);
-        return Json::parse(file, nullptr, false);
-    }
-    std::string DumpTo(const std::string& name) const { return "dump " + (dir.Path() / name).string() + "\n"; }
-
-    TempDir dir;
-};
+using TradeScenarioTest = ScenarioTest;
 
 std::string Teleport(float x, float z) {
     std::ostringstream line;
@@ -47,7 +30,8 @@ TEST_F(TradeScenarioTest, AFullBackpackEmptiesOntoTheCounterAtTheShop) {
     // The tutorial's point first; the runs are seeded alike, so the zones' points are known from a first run.
     const std::string tutorial = "frames 10\nteleport 2.2 3.05\nframes 10\nkey tap Space\nwait 3\n"
                                  "click ClaimButton\nwait 1.5\n";
-    Run(tutorial + DumpTo("after-tutorial.json"));
+    const TempDir learning;
+    RunOn(learning, tutorial + DumpTo("after-tutorial.json"));
     const Json first = Dumped("after-tutorial.json");
     ASSERT_TRUE(first.is_object());
     ASSERT_EQ(first["backpack"]["count"], 1);
