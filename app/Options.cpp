@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -11,6 +12,12 @@ bool ParseNumber(const std::string& text, Number& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+/// True when `text` has the form of an integer: an optional minus sign and digits only.
+bool LooksInteger(const std::string& text) {
+    const size_t digits = text.starts_with('-') ? 1 : 0;
+    return text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
 bool ParseResolution(const std::string& text, int& width, int& height) {
@@ -67,9 +74,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.help = true;
         } else if (arg == "--seconds") {
             const std::string* v = value();
-            float seconds = 0;
+            double seconds = 0;
             if (!v) return std::nullopt;
-            if (!ParseNumber(*v, seconds) || seconds < 0) return bad("expected a number of seconds, got '" + *v + "'");
+            if (!ParseNumber(*v, seconds) || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxRunSeconds)
+                return bad("expected a number of seconds from 0 to " + std::to_string(static_cast<long>(kMaxRunSeconds)) +
+                           ", got '" + *v + "'");
             options.seconds = seconds;
         } else if (arg == "--frames") {
             const std::string* v = value();
@@ -92,6 +101,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!v) return std::nullopt;
             const size_t eq = v->find('=');
             if (eq == std::string::npos || eq == 0) return bad("expected KEY=VALUE, got '" + *v + "'");
+            // An integer beyond 32 bits would be stored as a text and read back as nothing.
+            const std::string number = v->substr(eq + 1);
+            int parsed = 0;
+            if (LooksInteger(number) && !ParseNumber(number, parsed))
+                return bad("'" + number + "' is beyond the 32-bit integer range");
             options.prefs.emplace_back(v->substr(0, eq), v->substr(eq + 1));
         } else if (auto text = kTextOptions.find(arg); text != kTextOptions.end()) {
             const std::string* v = value();

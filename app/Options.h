@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+/// The longest run --seconds accepts (about 115 days of frames at 60 per second).
+inline constexpr double kMaxRunSeconds = 1e7;
+
 struct Options {
     bool headless = false;
     bool dev = false;
-    std::optional<float> seconds;
+    std::optional<double> seconds;
     std::optional<int> frames;
     std::string scriptPath;
     std::string dumpPath;  // "-" for standard output

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/StateDump.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
 #include "engine/core/ScreenSize.h"
@@ -23,13 +24,19 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "game/core/GameAudio.h"
+#include "game/core/GameSettings.h"
 #include "game/core/Settings.h"
+#include "game/monetisation/Venmarro.h"
 #include "game/player/PlayerMovement.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/PauseMenu.h"
 
 namespace {
 
 constexpr float kHeadlessFrameTime = 1.f / 60.f;
+// The headless frame time as counted: totals of many float steps drift (1800 s would end 146 frames early).
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 
 std::filesystem::path AssetsDir() {
     if (const char* dir = std::getenv("SANDSCAN_ASSETS"); dir && *dir) return dir;
@@ -48,13 +55,22 @@ void ApplyPref(const std::string& key, const std::string& value) {
 }
 
 std::string ReadFile(const std::string& path, std::string& error) {
-    std::ifstream file(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read script " + path + ": it is a folder";
+        return {};
+    }
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read script " + path;
         return {};
     }
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) {
+        error = "cannot read script " + path;
+        return {};
+    }
     return text.str();
 }
 
@@ -70,7 +86,10 @@ Runtime::Runtime(const Options& options) : _options(options) {
     _store = KeyValueStore::Open(options.dataDir, &notice);
     if (!notice.empty()) std::cerr << "sandscan: " << notice << "\n";
     PlayerPrefs::Install(_store.get());
-    for (const auto& [key, value] : options.prefs) ApplyPref(key, value);
+    _store->WriteTogether([&] {
+        for (const auto& [key, value] : options.prefs) ApplyPref(key, value);
+    });
+    ReportStorage();
 
     if (!options.scriptPath.empty()) {
         std::string error;
@@ -90,6 +109,8 @@ Runtime::Runtime(const Options& options) : _options(options) {
     PhysicsWorld::Install(*_world);
     TweenManager::Install(*_world);
     NavigationWorld::Install(*_world);
+    GameAudio::LoadSounds(Mixer::Install(*_world));
+    GameSettings::Apply();
     RegisterScenes(*_world);
     const std::string firstScene = options.scene.empty() ? "Boot" : options.scene;
     _world->LoadSceneImmediately(firstScene);
@@ -103,8 +124,12 @@ Runtime::~Runtime() {
 
 bool Runtime::LimitReached() const {
     if (_options.frames) return _framesRun >= *_options.frames;
-    if (_options.seconds) return _secondsRun >= *_options.seconds - 1e-6f;
+    if (_options.seconds) return _secondsRun >= *_options.seconds - 1e-6;
     return false;
+}
+
+void Runtime::ReportStorage() {
+    for (const std::string& line : _store->TakeNotices()) std::cerr << "sandscan: " << line << "\n";
 }
 
 bool Runtime::Frame(float deltaSeconds) {
@@ -122,9 +147,12 @@ bool Runtime::Frame(float deltaSeconds) {
     }
     const float delta = _options.headless ? kHeadlessFrameTime : deltaSeconds;
     _world->Step(delta);
-    _lastDelta = delta;
+    _lastDelta = _options.headless ? kHeadlessFrameSeconds : delta;
     ++_framesRun;
-    _secondsRun += delta;
+    _secondsRun = _options.headless ? _framesRun * kHeadlessFrameSeconds : _secondsRun + delta;
+    // Values whose write failed are tried again now and then (without waiting for a lock).
+    _store->Flush();
+    ReportStorage();
     return true;
 }
 
@@ -135,7 +163,13 @@ int Runtime::Finish() {
     }
     std::string error;
     if (!_options.screenshotPath.empty()) error = Screenshot(_options.screenshotPath);
+    // The last try to write what failed, before the dump reports the store.
+    _store->Flush(true);
+    ReportStorage();
     if (error.empty() && !_options.dumpPath.empty()) error = WriteDump(_options.dumpPath);
+    if (error.empty() && _store->Unwritten() > 0)
+        error = "progress not saved: " + std::to_string(_store->Unwritten()) + " value(s) could not be written to " +
+                _store->Path().string();
     if (!error.empty()) {
         std::cerr << "sandscan: " << error << "\n";
         return 1;
@@ -147,11 +181,14 @@ std::string Runtime::WriteDump(const std::string& file) {
     const std::string text = DumpState(*_world).dump(2) + "\n";
     if (file.empty() || file == "-") {
         std::cout << text << std::flush;
-        return "";
+        return std::cout ? "" : "cannot write the state dump to standard output";
     }
-    std::ofstream out(file);
+    std::ofstream out(file, std::ios::binary);
     if (!out) return "cannot write " + file;
     out << text;
+    out.close();
+    // A full disk fails the flush at close, not the write.
+    if (!out) return "cannot write " + file + " (disk full or write error)";
     return "";
 }
 
@@ -160,6 +197,14 @@ void Runtime::TouchMove(float x, float y) { _scriptedInput->TouchMove(x, y); }
 void Runtime::TouchUp() { _scriptedInput->TouchUp(); }
 void Runtime::KeyDown(const std::string& name) { _scriptedInput->KeyDown(*KeyFromName(name)); }
 void Runtime::KeyUp(const std::string& name) { _scriptedInput->KeyUp(*KeyFromName(name)); }
+void Runtime::PadDown(const std::string& button) { _scriptedInput->PadDown(*PadButtonFromName(button)); }
+void Runtime::PadUp(const std::string& button) { _scriptedInput->PadUp(*PadButtonFromName(button)); }
+void Runtime::PadAxis(float x, float y) { _scriptedInput->PadStick(x, y); }
+
+void Runtime::Focus(bool focused) {
+    if (auto* venmarro = _world->FindObjectOfType<VenmarroSDK::Venmarro>(true)) venmarro->OnApplicationPause(!focused);
+    if (PauseMenu* menu = PauseMenu::Instance()) menu->OnFocusChanged(focused);
+}
 
 std::string Runtime::Click(const std::string& objectName) {
     for (Button* button : _world->FindObjectsOfType<Button>()) {

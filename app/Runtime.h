@@ -41,20 +41,27 @@ public:
     std::string Dump(const std::string& file) override;
     std::string Screenshot(const std::string& file) override;
     std::string Teleport(float x, float z) override;
+    void PadDown(const std::string& button) override;
+    void PadUp(const std::string& button) override;
+    void PadAxis(float x, float y) override;
+    /// The window's focus: the ads hear of it as a pause, and losing it pauses the game.
+    void Focus(bool focused) override;
 
 protected:
     Options _options;
 
 private:
     bool LimitReached() const;
+    /// Prints the store's new notices (a failed write, an unreadable value) on standard error.
+    void ReportStorage();
 
     std::unique_ptr<KeyValueStore> _store;
     std::unique_ptr<World> _world;
     ScriptedInputSource* _scriptedInput = nullptr;
     std::unique_ptr<ScriptRunner> _script;
-    float _lastDelta = 1.f / 60.f;
+    double _lastDelta = 1.0 / 60.0;
     int _framesRun = 0;
-    float _secondsRun = 0;
+    double _secondsRun = 0;
     std::string _failure;
     std::function<std::string(const std::string&)> _screenshot;
 };

@@ -1,17 +1,25 @@
 #include "app/Script.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "engine/input/Input.h"
 
 namespace {
 
-bool ToFloat(const std::string& text, float& out) {
+// The largest coordinate a touch or a teleport accepts; the beach is a few hundred units wide.
+constexpr float kMaxCoordinate = 1e6f;
+
+/// A finite number of at most `limit` in size.
+template <class Number>
+bool ToFinite(const std::string& text, Number& out, Number limit) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    return ec == std::errc() && ptr == end && std::isfinite(out) && std::fabs(out) <= limit;
 }
+
+bool ToFloat(const std::string& text, float& out) { return ToFinite(text, out, kMaxCoordinate); }
 
 bool ToInt(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
@@ -36,7 +44,8 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     if (verb == "wait") {
         c.op = ScriptOp::Wait;
         if (auto e = expect(1, "wait SECONDS"); !e.empty()) return e;
-        if (!ToFloat(w[1], c.x) || c.x < 0) return "'" + w[1] + "' is not a number of seconds";
+        if (!ToFinite(w[1], c.seconds, kMaxWaitSeconds) || c.seconds < 0)
+            return "'" + w[1] + "' is not a number of seconds";
     } else if (verb == "frames") {
         c.op = ScriptOp::Frames;
         if (auto e = expect(1, "frames N"); !e.empty()) return e;
@@ -69,6 +78,21 @@ std::string ParseLine(const std::vector<std::string>& w, ScriptCommand& c) {
     } else if (verb == "teleport") {
         c.op = ScriptOp::Teleport;
         if (args != 2 || !ToFloat(w[1], c.x) || !ToFloat(w[2], c.y)) return "expected 'teleport X Z' with numbers";
+    } else if (verb == "pad") {
+        if (args >= 1 && w[1] == "axis") {
+            c.op = ScriptOp::PadAxis;
+            if (args != 3 || !ToFloat(w[2], c.x) || !ToFloat(w[3], c.y)) return "expected 'pad axis X Y' with numbers";
+            if (std::abs(c.x) > 1 || std::abs(c.y) > 1) return "pad axis values must lie in -1 to 1";
+            return "";
+        }
+        if (args != 2 || (w[1] != "down" && w[1] != "up")) return "expected 'pad down|up BUTTON' or 'pad axis X Y'";
+        c.op = w[1] == "down" ? ScriptOp::PadDown : ScriptOp::PadUp;
+        if (!PadButtonFromName(w[2])) return "unknown pad button '" + w[2] + "'";
+        c.text = w[2];
+    } else if (verb == "focus") {
+        c.op = ScriptOp::Focus;
+        if (args != 1 || (w[1] != "lost" && w[1] != "gained")) return "expected 'focus lost' or 'focus gained'";
+        c.count = w[1] == "gained" ? 1 : 0;
     } else if (verb == "quit") {
         c.op = ScriptOp::Quit;
         return expect(0, "quit");
@@ -105,7 +129,7 @@ ScriptRunner::Step ScriptRunner::Fail(const ScriptCommand& command, const std::s
     return Step::Failed;
 }
 
-ScriptRunner::Step ScriptRunner::BeforeFrame(ScriptHost& host, float frameTime) {
+ScriptRunner::Step ScriptRunner::BeforeFrame(ScriptHost& host, double frameTime) {
     const bool released = !_keysToRelease.empty();
     for (const std::string& key : _keysToRelease) host.KeyUp(key);
     _keysToRelease.clear();
@@ -113,7 +137,7 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(ScriptHost& host, float frameTime) 
         --_framesToWait;
         return Step::RunFrame;
     }
-    if (_secondsToWait > 1e-6f) {
+    if (_secondsToWait > 1e-6) {
         _secondsToWait -= frameTime;
         return Step::RunFrame;
     }
@@ -122,8 +146,8 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(ScriptHost& host, float frameTime) 
         std::string failure;
         switch (c.op) {
             case ScriptOp::Wait:
-                if (c.x > 0) {
-                    _secondsToWait = c.x - frameTime;  // this frame is the first of the wait
+                if (c.seconds > 0) {
+                    _secondsToWait = c.seconds - frameTime;  // this frame is the first of the wait
                     return Step::RunFrame;
                 }
                 break;
@@ -146,6 +170,10 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(ScriptHost& host, float frameTime) 
             case ScriptOp::Dump: failure = host.Dump(c.text); break;
             case ScriptOp::Screenshot: failure = host.Screenshot(c.text); break;
             case ScriptOp::Teleport: failure = host.Teleport(c.x, c.y); break;
+            case ScriptOp::PadDown: host.PadDown(c.text); break;
+            case ScriptOp::PadUp: host.PadUp(c.text); break;
+            case ScriptOp::PadAxis: host.PadAxis(c.x, c.y); break;
+            case ScriptOp::Focus: host.Focus(c.count != 0); break;
             case ScriptOp::Quit: _next = _commands.size(); return Step::Quit;
         }
         if (!failure.empty()) return Fail(c, failure);

@@ -2,21 +2,25 @@
 // The runner's script language: one command per line, '#' starts a comment.
 //   wait SECONDS | frames N | touch down X Y | touch move X Y | touch up
 //   key down NAME | key up NAME | key tap NAME | click OBJECT_NAME | dump [FILE]
-//   screenshot FILE | teleport X Z | quit
+//   screenshot FILE | teleport X Z | pad down|up BUTTON | pad axis X Y | focus lost|gained | quit
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-enum class ScriptOp { Wait, Frames, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, KeyTap, Click, Dump, Screenshot, Teleport, Quit };
+/// The longest `wait` a script accepts.
+inline constexpr double kMaxWaitSeconds = 1e7;
+
+enum class ScriptOp { Wait, Frames, TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, KeyTap, Click, Dump, Screenshot, Teleport, PadDown, PadUp, PadAxis, Focus, Quit };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
     int line = 0;
-    float x = 0;  // seconds for wait; coordinates for touch and teleport
+    double seconds = 0;  // wait
+    float x = 0;         // coordinates for touch and teleport
     float y = 0;
     int count = 0;     // frames
-    std::string text;  // key name, object name or file
+    std::string text;  // key name, pad button name, object name or file
 };
 
 /// A script that cannot be read or parsed.
@@ -41,6 +45,11 @@ public:
     virtual std::string Dump(const std::string& file) = 0;
     virtual std::string Screenshot(const std::string& file) = 0;
     virtual std::string Teleport(float x, float z) = 0;
+    /// The gamepad (button names as SDL's game controller names them) and the window's focus.
+    virtual void PadDown(const std::string& /*button*/) {}
+    virtual void PadUp(const std::string& /*button*/) {}
+    virtual void PadAxis(float /*x*/, float /*y*/) {}
+    virtual void Focus(bool /*focused*/) {}
 };
 
 /// Feeds the commands to the host between frames.
@@ -51,7 +60,7 @@ public:
     enum class Step { RunFrame, Finished, Quit, Failed };
     /// Runs commands until one asks for frames to pass (RunFrame), the script ends (Finished), a quit
     /// command is met (Quit) or a command fails (Failed, see Error()). Call once before every frame.
-    Step BeforeFrame(ScriptHost& host, float frameTime);
+    Step BeforeFrame(ScriptHost& host, double frameTime);
     const std::string& Error() const { return _error; }
 
 private:
@@ -60,7 +69,7 @@ private:
     std::vector<ScriptCommand> _commands;
     size_t _next = 0;
     int _framesToWait = 0;
-    float _secondsToWait = 0;
+    double _secondsToWait = 0;
     std::vector<std::string> _keysToRelease;
     std::string _error;
 };

@@ -45,7 +45,9 @@ const DumpSection population("population", 50, [](const World&) -> Json {
         if (!customer) continue;
         ++(customer->gameObject().ActiveSelf() ? active : pooled);
     }
-    return {{"customersActive", active}, {"customersPooled", pooled}, {"visitors", manager->Visitors().size()}};
+    int visitors = 0;
+    for (const Handle<AIMovement>& visitor : manager->Visitors()) visitors += static_cast<bool>(visitor);
+    return {{"customersActive", active}, {"customersPooled", pooled}, {"visitors", visitors}};
 });
 
 const DumpSection bus("bus", 51, [](const World&) -> Json {

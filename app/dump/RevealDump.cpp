@@ -34,7 +34,7 @@ const DumpSection overlay("overlay", 45, [](const World&) -> Json {
 });
 
 const DumpSection haptics("haptics", 46, [](const World&) -> Json {
-    const auto* recorded = dynamic_cast<const RecordingHaptics*>(&Services::Haptics());
+    const auto* recorded = dynamic_cast<const RecordingHaptics*>(&Services::InstalledHaptics());
     if (!recorded) return nullptr;
     return {{"Selection", recorded->Count(HapticPreset::Selection)},
             {"LightImpact", recorded->Count(HapticPreset::LightImpact)},

@@ -1,12 +1,15 @@
 #include "app/windowed/WindowedGame.h"
 
 #include <chrono>
+#include <iostream>
 
 #include "app/FrontEndStats.h"
 #include "app/Runtime.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/ScreenSize.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/desktop/GamepadHaptics.h"
+#include "engine/platform/desktop/SdlAudioOutput.h"
 #include "engine/platform/desktop/SdlInputSource.h"
 #include "engine/platform/simulated/SimulatedAdMediation.h"
 #include "engine/render/gl/GameWindow.h"
@@ -36,6 +39,13 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     Services::Install(std::make_unique<GamepadHaptics>());
     Runtime runtime(options);
     World& world = runtime.world();
+    // Without a device the game plays on silent; the mixer still records what it would play.
+    std::string audioError;
+    if (auto output = SdlAudioOutput::Open(Mixer::kDefaultRate, &audioError)) {
+        Mixer::Install(world).SetOutput(std::move(output));
+    } else {
+        std::cerr << "sandscan: no sound (" << audioError << ")\n";
+    }
     Renderer& renderer = Renderer::Install(world, window);
     runtime.SetScreenshotHandler([&renderer](const std::string& file) {
         std::string error;
@@ -43,8 +53,14 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     });
     // A scripted run keeps the script's input; otherwise the mouse, touches and keys drive the game.
     SdlInputSource* live = options.scriptPath.empty() ? &InputSystem::Current()->SetSource<SdlInputSource>() : nullptr;
-    window.onPause = [&world] { ForwardPause(world, true); };
-    window.onResume = [&world] { ForwardPause(world, false); };
+    // A scripted run takes its focus from the script (`focus lost`); the ads still hear of the window's.
+    if (live) {
+        window.onPause = [&runtime] { runtime.Focus(false); };
+        window.onResume = [&runtime] { runtime.Focus(true); };
+    } else {
+        window.onPause = [&world] { ForwardPause(world, true); };
+        window.onResume = [&world] { ForwardPause(world, false); };
+    }
 
     FrontEndStats& stats = world.AddSubsystem<FrontEndStats>();
     // After the renderer's own hook, so the dump sees the frame just drawn.

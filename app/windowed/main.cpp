@@ -11,7 +11,7 @@ namespace {
 
 int RunHeadless(Options options) {
     // One second when nothing else bounds the run.
-    if (!options.frames && !options.seconds && options.scriptPath.empty()) options.seconds = 1.f;
+    if (!options.frames && !options.seconds && options.scriptPath.empty()) options.seconds = 1.0;
     Runtime runtime(options);
     while (runtime.Frame(0)) {
     }

@@ -47,3 +47,23 @@ bool Input::GetKeyUp(Key key) {
     const InputSystem* system = InputSystem::Current();
     return system && system->GetKeyUp(key);
 }
+
+bool Input::GetPadButton(PadButton button) {
+    const InputSystem* system = InputSystem::Current();
+    return system && system->GetPadButton(button);
+}
+
+bool Input::GetPadButtonDown(PadButton button) {
+    const InputSystem* system = InputSystem::Current();
+    return system && system->GetPadButtonDown(button);
+}
+
+bool Input::GetPadButtonUp(PadButton button) {
+    const InputSystem* system = InputSystem::Current();
+    return system && system->GetPadButtonUp(button);
+}
+
+Vector2 Input::PadStick() {
+    const InputSystem* system = InputSystem::Current();
+    return system ? system->PadStick() : Vector2(0.f);
+}

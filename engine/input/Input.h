@@ -1,6 +1,7 @@
 #pragma once
-// What the game reads of touches, mouse and keys this frame. Screen coordinates are pixels, origin bottom-left.
+// What the game reads of touches, mouse, keys and the gamepad this frame. Screen coordinates are pixels, origin bottom-left.
 #include "engine/input/Key.h"
+#include "engine/input/PadButton.h"
 #include "engine/math/Math.h"
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
@@ -28,4 +29,9 @@ public:
     static bool GetKey(Key key);
     static bool GetKeyDown(Key key);
     static bool GetKeyUp(Key key);
+    static bool GetPadButton(PadButton button);
+    static bool GetPadButtonDown(PadButton button);
+    static bool GetPadButtonUp(PadButton button);
+    /// The gamepad's left stick, each axis -1 to 1, y up; zero without a gamepad. No dead zone applied.
+    static Vector2 PadStick();
 };

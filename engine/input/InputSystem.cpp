@@ -52,6 +52,8 @@ void InputSystem::BeginFrame() {
     _mouseUp.reset();
     _keysDown.reset();
     _keysUp.reset();
+    _padDown.reset();
+    _padUp.reset();
 }
 
 bool InputSystem::Apply(const InputEvent& event) {
@@ -98,6 +100,13 @@ bool InputSystem::Apply(const InputEvent& event) {
         case Kind::KeyDown:
         case Kind::KeyUp:
             Switch(_keysHeld, _keysDown, _keysUp, code, event.kind == Kind::KeyDown);
+            break;
+        case Kind::PadDown:
+        case Kind::PadUp:
+            Switch(_padHeld, _padDown, _padUp, code, event.kind == Kind::PadDown);
+            break;
+        case Kind::PadStick:
+            _padStick = glm::clamp(event.position, Vector2(-1.f), Vector2(1.f));
             break;
     }
     return true;

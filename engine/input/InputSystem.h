@@ -42,6 +42,10 @@ public:
     bool GetKey(Key key) const { return Test(_keysHeld, static_cast<int>(key)); }
     bool GetKeyDown(Key key) const { return Test(_keysDown, static_cast<int>(key)); }
     bool GetKeyUp(Key key) const { return Test(_keysUp, static_cast<int>(key)); }
+    bool GetPadButton(PadButton b) const { return Test(_padHeld, static_cast<int>(b)); }
+    bool GetPadButtonDown(PadButton b) const { return Test(_padDown, static_cast<int>(b)); }
+    bool GetPadButtonUp(PadButton b) const { return Test(_padUp, static_cast<int>(b)); }
+    Vector2 PadStick() const { return _padStick; }
 
 private:
     template <size_t N>
@@ -63,4 +67,6 @@ private:
     Vector2 _mousePosition{0.f};
     std::bitset<MouseButtonCount> _mouseHeld, _mouseDown, _mouseUp;
     std::bitset<KeyCount> _keysHeld, _keysDown, _keysUp;
+    std::bitset<PadButtonCount> _padHeld, _padDown, _padUp;
+    Vector2 _padStick{0.f};
 };

@@ -33,6 +33,14 @@ void ScriptedInputSource::KeyDown(Key key) { _pending.push_back(InputEvent::OfKe
 
 void ScriptedInputSource::KeyUp(Key key) { _pending.push_back(InputEvent::OfKey(InputEvent::Kind::KeyUp, key)); }
 
+void ScriptedInputSource::PadDown(PadButton button) {
+    _pending.push_back(InputEvent::OfPad(InputEvent::Kind::PadDown, button));
+}
+
+void ScriptedInputSource::PadUp(PadButton button) { _pending.push_back(InputEvent::OfPad(InputEvent::Kind::PadUp, button)); }
+
+void ScriptedInputSource::PadStick(float x, float y) { _pending.push_back(InputEvent::OfStick({x, y})); }
+
 void ScriptedInputSource::Poll(std::vector<InputEvent>& events) {
     events.insert(events.end(), _pending.begin(), _pending.end());
     _pending.clear();

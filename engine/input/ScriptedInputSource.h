@@ -1,5 +1,6 @@
 #pragma once
-// Input from a script or a test: one finger, which also acts as the left mouse button and the mouse position.
+// Input from a script or a test: one finger, which also acts as the left mouse button and the mouse position;
+// keys; a gamepad.
 #include "engine/input/InputSource.h"
 
 class ScriptedInputSource : public IInputSource {
@@ -12,6 +13,10 @@ public:
     void TouchUp();
     void KeyDown(Key key);
     void KeyUp(Key key);
+    void PadDown(PadButton button);
+    void PadUp(PadButton button);
+    /// The left stick, each axis -1 to 1, y up.
+    void PadStick(float x, float y);
 
     bool IsTouching() const { return _touching; }
     void Poll(std::vector<InputEvent>& events) override;

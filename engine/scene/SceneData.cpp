@@ -18,6 +18,17 @@ float Float(const Json& data, std::string_view field, float fallback) {
     return Has(data, field) ? Float(data, field) : fallback;
 }
 
+float Float(const Json& data, std::string_view field, float min, float max) {
+    return At(data, field).Float(min, max);
+}
+
+Vector3 Vec3(const Json& data, std::string_view field, float min, float max) {
+    const AssetReader vector = At(data, field);
+    const Vector3 value = vector.Vec3();
+    for (size_t i = 0; i < 3; ++i) vector[i].Float(min, max);
+    return value;
+}
+
 int Int(const Json& data, std::string_view field) { return At(data, field).Int(); }
 int Int(const Json& data, std::string_view field, int fallback) { return Has(data, field) ? Int(data, field) : fallback; }
 

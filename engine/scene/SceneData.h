@@ -14,6 +14,10 @@ using Json = nlohmann::json;
 
 float Float(const Json& data, std::string_view field);
 float Float(const Json& data, std::string_view field, float fallback);
+/// A number from `min` to `max` (values the physics library would refuse are asset errors).
+float Float(const Json& data, std::string_view field, float min, float max);
+/// [x, y, z], each from `min` to `max`.
+Vector3 Vec3(const Json& data, std::string_view field, float min, float max);
 int Int(const Json& data, std::string_view field);
 int Int(const Json& data, std::string_view field, int fallback);
 bool Boolean(const Json& data, std::string_view field, bool fallback);

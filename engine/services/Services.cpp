@@ -20,7 +20,21 @@ std::unique_ptr<IHaptics>& Services::HapticsSlot() {
     return slot;
 }
 
+bool& Services::HapticsEnabledSlot() {
+    static bool enabled = true;
+    return enabled;
+}
+
+IHaptics& Services::MutedHaptics() {
+    struct Muted : IHaptics {
+        void Play(HapticPreset) override {}
+    };
+    static Muted muted;
+    return muted;
+}
+
 void Services::ResetForTests() {
+    HapticsEnabledSlot() = true;
     Install(std::make_unique<RecordingAdMediation>());
     Install(std::make_unique<RecordingAnalytics>());
     Install(std::make_unique<RecordingSocialNetwork>());

@@ -13,7 +13,12 @@ public:
     static IAdMediation& Ads() { return *AdsSlot(); }
     static IAnalytics& Analytics() { return *AnalyticsSlot(); }
     static ISocialNetwork& Social() { return *SocialSlot(); }
-    static IHaptics& Haptics() { return *HapticsSlot(); }
+    /// The installed haptics, or a silent stand-in while vibration is switched off.
+    static IHaptics& Haptics() { return HapticsEnabledSlot() ? *HapticsSlot() : MutedHaptics(); }
+    /// The installed haptics, whether or not vibration is on.
+    static IHaptics& InstalledHaptics() { return *HapticsSlot(); }
+    static void SetHapticsEnabled(bool enabled) { HapticsEnabledSlot() = enabled; }
+    static bool HapticsEnabled() { return HapticsEnabledSlot(); }
 
     /// Replaces the service of `service`'s kind and returns it, e.g.
     /// `auto& ads = Services::Install(std::make_unique<RecordingAdMediation>());`.
@@ -29,6 +34,8 @@ private:
     static std::unique_ptr<IAnalytics>& AnalyticsSlot();
     static std::unique_ptr<ISocialNetwork>& SocialSlot();
     static std::unique_ptr<IHaptics>& HapticsSlot();
+    static bool& HapticsEnabledSlot();
+    static IHaptics& MutedHaptics();
 };
 
 template <class T>

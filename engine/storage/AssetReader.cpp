@@ -1,5 +1,6 @@
 #include "engine/storage/AssetReader.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -21,6 +22,9 @@ std::string TypeName(const json& node) {
         default: return "a value of another kind";
     }
 }
+
+/// A number that a float holds without becoming infinite.
+bool FitsFloat(const json& node) { return std::isfinite(node.get<float>()); }
 
 bool IsNumberArray(const json& node, size_t size) {
     if (!node.is_array() || node.size() != size) return false;
@@ -78,7 +82,21 @@ int AssetReader::Int() const {
 
 float AssetReader::Float() const {
     if (!_node->is_number()) Mismatch("a number");
+    if (!FitsFloat(*_node)) Fail("number beyond the float range");
     return _node->get<float>();
+}
+
+float AssetReader::Float(float min, float max) const {
+    const float value = Float();
+    if (!(value >= min && value <= max))
+        Fail("must be from " + Number(min) + " to " + Number(max) + ", found " + Number(value));
+    return value;
+}
+
+void AssetReader::CheckFloats() const {
+    for (const json& element : *_node) {
+        if (!FitsFloat(element)) Fail("number beyond the float range");
+    }
 }
 
 bool AssetReader::Boolean() const { return Expect(json::value_t::boolean, "true or false").get<bool>(); }
@@ -87,11 +105,13 @@ std::string AssetReader::String() const { return Expect(json::value_t::string, "
 
 Vector3 AssetReader::Vec3() const {
     if (!IsNumberArray(*_node, 3)) Mismatch("[x, y, z]");
+    CheckFloats();
     return {(*_node)[0].get<float>(), (*_node)[1].get<float>(), (*_node)[2].get<float>()};
 }
 
 Vector2 AssetReader::Vec2() const {
     if (!IsNumberArray(*_node, 2)) Mismatch("[x, y]");
+    CheckFloats();
     return {(*_node)[0].get<float>(), (*_node)[1].get<float>()};
 }
 
@@ -110,6 +130,12 @@ Color AssetReader::Colour() const {
         return {c[0], c[1], c[2], c[3]};
     }
     Mismatch("a colour \"#RRGGBB\" or [r, g, b, a]");
+}
+
+std::string AssetReader::Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
 }
 
 void AssetReader::Fail(std::string_view problem) const {

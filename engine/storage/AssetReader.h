@@ -36,6 +36,8 @@ public:
 
     int Int() const;
     float Float() const;
+    /// A number from `min` to `max`.
+    float Float(float min, float max) const;
     bool Boolean() const;
     std::string String() const;
     /// [x, y, z]
@@ -69,6 +71,9 @@ public:
 
 private:
     const nlohmann::json& Expect(nlohmann::json::value_t type, std::string_view expected) const;
+    /// Fails when an element of this number array does not fit a float.
+    void CheckFloats() const;
+    static std::string Number(float value);
     /// Fails with "expected `expected`, found <this value's kind>".
     [[noreturn]] void Mismatch(std::string_view expected) const;
 

@@ -46,6 +46,43 @@ std::string ParseReason(const json::parse_error& error) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+/// The exception's message without its "[json.exception...] " prefix.
+std::string JsonReason(const json::exception& error) {
+    const std::string what = error.what();
+    const size_t bracket = what.starts_with("[") ? what.find("] ") : std::string::npos;
+    return bracket == std::string::npos ? what : what.substr(bracket + 2);
+}
+
+// Deeper nesting than any authored asset needs; readers that walk it recursively stay far from the stack's end.
+constexpr size_t kMaxNesting = 128;
+
+/// Fails when arrays and objects nest deeper than kMaxNesting, before the parser sees the text.
+void CheckNesting(const std::string& file, const std::string& text) {
+    size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting)
+                throw AssetError(file + ":" + LineAndColumn(text, i + 1) + ": malformed JSON: nested deeper than " +
+                                 std::to_string(kMaxNesting) + " levels");
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+}
+
 
 }  // namespace
 
@@ -63,14 +100,25 @@ const json& Resources::Load(std::string_view path) {
     if (const auto found = cache.find(path); found != cache.end()) return found->second;
 
     const std::string file = FileName(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw AssetError(file + ": asset is a folder, not a file");
     std::ifstream stream(file, std::ios::binary);
     if (!stream) throw AssetError(file + ": asset not found");
-    const std::string text{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    } catch (const std::exception& error) {
+        throw AssetError(file + ": asset could not be read (" + error.what() + ")");
+    }
     if (stream.bad()) throw AssetError(file + ": asset could not be read");
+    CheckNesting(file, text);
     try {
         return cache.emplace(std::string(path), json::parse(text)).first->second;
     } catch (const json::parse_error& error) {
         throw AssetError(file + ":" + LineAndColumn(text, error.byte) + ": malformed JSON: " + ParseReason(error));
+    } catch (const json::exception& error) {
+        // A number beyond double range, for one.
+        throw AssetError(file + ": malformed JSON: " + JsonReason(error));
     }
 }
 

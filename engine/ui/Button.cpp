@@ -5,6 +5,7 @@
 
 bool Button::Press() {
     if (!gameObject().ActiveInHierarchy() || !IsInteractable()) return false;
+    OnAnyClick.Raise();
     onClick.Raise();
     return true;
 }

@@ -8,6 +8,8 @@ class Button : public Component {
 public:
     bool interactable = true;
     Notification<> onClick;
+    /// Raised before any button's onClick (the game's click sound).
+    static inline Notification<> OnAnyClick;
 
     /// Raises onClick if the button is active, enabled and interactable; false when the press was ignored.
     bool Press();

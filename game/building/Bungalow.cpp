@@ -1,11 +1,16 @@
 #include "game/building/Bungalow.h"
 
+#include <cmath>
+
+#include "engine/core/Clock.h"
 #include "engine/core/Singleton.h"
+#include "engine/input/Input.h"
 #include "engine/ui/UiTweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameAudio.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/Settings.h"
 #include "game/hunting/SpawnZoneManager.h"
@@ -29,6 +34,15 @@ std::string NextPriceText(int level, const std::vector<Level>& table) {
 
 void SetText(Text* text, const std::string& value) {
     if (text) text->text = value;
+}
+
+/// The payment and the new level are saved in one commit.
+void WriteTogether(const std::function<void()>& changes) {
+    if (GlobalManager* global = GlobalManager::Instance()) {
+        global->WriteTogether(changes);
+    } else {
+        changes();
+    }
 }
 
 }  // namespace
@@ -61,7 +75,14 @@ void Bungalow::Start() {
     StartCoroutine(LoadData());
 }
 
-void Bungalow::Update() { CheckAllowUpgrades(); }
+void Bungalow::Update() {
+    CheckAllowUpgrades();
+    // The gamepad's B is the close button while the upgrade screen is up.
+    if (!Input::GetPadButtonDown(PadButton::B) || !closeBtn || Clock::TimeScale() <= 0) return;
+    const UIManager* ui = UIManager::Instance();
+    const RectTransform* screen = ui ? ui->upgradeScreen.Get() : nullptr;
+    if (screen && std::abs(screen->anchoredPosition.y - UIManager::kUpgradeShownY) < kShownSlack) closeBtn->Press();
+}
 
 Routine Bungalow::LoadData() {
     co_await NextFrame();
@@ -110,9 +131,11 @@ int Bungalow::UpgradeEquipment(const EquipmentLevel& equipment, int level, bool&
     improved = false;
     GlobalManager* global = GlobalManager::Instance();
     if (!global || global->Money() < equipment.price) {
+        GameAudio::Play("Refused");
         ShakeMoneyPanel();
         return level;
     }
+    GameAudio::Play("Purchase");
     improved = true;
     global->ChangeMoney(-equipment.price);
     return level + 1;
@@ -129,6 +152,8 @@ void Bungalow::ShakeMoneyPanel() {
 }
 
 void Bungalow::BuyBackpack() {
+    // A press before the saved levels are applied would buy from level 0 and write over the saved level.
+    ApplySavedLevels();
     const Settings& settings = Settings::Instance();
     if (_backpackLevel + 1 >= settings.BackpackCount()) {
         if (backpackBtn) backpackBtn->SetEnabled(false);
@@ -136,11 +161,14 @@ void Bungalow::BuyBackpack() {
     }
     const BackpackLevel& record = settings.GetBackpackLevel(_backpackLevel + 1);
     bool improved = false;
-    _backpackLevel = UpgradeEquipment(record, _backpackLevel, improved);
-    if (improved) UpgradeBackpack(record);
+    WriteTogether([&] {
+        _backpackLevel = UpgradeEquipment(record, _backpackLevel, improved);
+        if (improved) UpgradeBackpack(record);
+    });
 }
 
 void Bungalow::BuyDetector() {
+    ApplySavedLevels();
     const Settings& settings = Settings::Instance();
     if (_detectorLevel + 1 >= settings.DetectorCount()) {
         if (detectorBtn) detectorBtn->SetEnabled(false);
@@ -148,8 +176,10 @@ void Bungalow::BuyDetector() {
     }
     const DetectorLevel& record = settings.GetDetectorLevel(_detectorLevel + 1);
     bool improved = false;
-    _detectorLevel = UpgradeEquipment(record, _detectorLevel, improved);
-    if (improved) UpgradeDetector(record);
+    WriteTogether([&] {
+        _detectorLevel = UpgradeEquipment(record, _detectorLevel, improved);
+        if (improved) UpgradeDetector(record);
+    });
     if (SpawnZoneManager* zones = SpawnZoneManager::Instance()) zones->SpawnPoints();
 }
 

@@ -30,6 +30,8 @@ public:
     static constexpr float kShakeSeconds = 0.1f;
     static constexpr float kShakeStrength = 50.f;
     static constexpr int kShakeVibrato = 10;
+    /// How near its shown place the upgrade screen counts as up (for the gamepad's B).
+    static constexpr float kShownSlack = 100.f;
     static constexpr float kShakeRandomness = 90.f;
 
     // Set in the scene.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -11,6 +12,7 @@
 #include "game/building/BuildingObstacle.h"
 #include "game/building/IPushable.h"
 #include "game/building/Stack.h"
+#include "game/core/GameAudio.h"
 #include "game/core/SaveManager.h"
 
 void PurchasingArea::Start() {
@@ -32,6 +34,8 @@ bool PurchasingArea::CanRestore(const PurchasingAreaSavableData& data) const {
 }
 
 void PurchasingArea::SetSavableData(const PurchasingAreaSavableData& data) {
+    // A building stands only once.
+    if (_isBuilt) return;
     _currentBank = data.currentBank;
     // A bank that reached the price builds too: the save of the last payment may be all that was kept.
     _isBuilt = data.isBuilt || _currentBank >= price;
@@ -54,8 +58,12 @@ void PurchasingArea::OnTriggerExit(Collider& other) {
 }
 
 Routine PurchasingArea::Unstack() {
+    // Ticks keep to a 0.1 s beat: a frame that ends a wait late shortens the next one, but a tick is never
+    // owed for more than one frame.
+    float due = Clock::Now();
     while (_isUsed) {
-        co_await WaitSeconds(kTickSeconds);
+        due = std::max(due + kTickSeconds, Clock::Now());
+        co_await WaitSeconds(due - Clock::Now());
         Stack* stack = _stack.Get();
         if (!stack || stack->Cash() <= 0 || _currentBank >= price) continue;
         const int paid = stack->Take(std::min(stack->PriceForOne(), price - _currentBank));
@@ -68,6 +76,7 @@ Routine PurchasingArea::Unstack() {
             continue;
         }
         if (_isUsed && _playerComponent && _player) _player->Push(transform().Position());
+        GameAudio::Play("Purchase");
         SpawnItem();
     }
 }

@@ -61,6 +61,7 @@ Transform* Stack::LastItem() const {
 }
 
 int Stack::Take(int amount) {
+    ReadCash();
     const int taken = std::clamp(amount, 0, std::max(_cash, 0));
     if (taken == 0) return 0;
     _cash -= taken;

@@ -1,5 +1,8 @@
 #include "game/core/GlobalManager.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/core/Singleton.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
@@ -26,7 +29,8 @@ void GlobalManager::OnDestroy() {
 }
 
 void GlobalManager::ChangeMoney(int value) {
-    _money += value;
+    // Saturates instead of wrapping round.
+    _money = static_cast<int>(std::clamp<long long>(static_cast<long long>(_money) + value, INT_MIN, INT_MAX));
     PlayerPrefs::SetInt(kMoney, _money);
 }
 
@@ -51,12 +55,16 @@ void GlobalManager::SetTutorialActivity(bool isActive) {
 }
 
 void GlobalManager::SaveAllData() {
-    PlayerPrefs::SetInt(kMoney, _money);
-    PlayerPrefs::SetInt(kBackpackLevel, _backpackLevel);
-    PlayerPrefs::SetInt(kDetectorLevel, _detectorLevel);
-    PlayerPrefs::SetInt(kTreasure, _currentTreasure);
-    PlayerPrefs::SetInt(kTutorial, _tutorialIsActive);
+    PlayerPrefs::WriteTogether([this] {
+        PlayerPrefs::SetInt(kMoney, _money);
+        PlayerPrefs::SetInt(kBackpackLevel, _backpackLevel);
+        PlayerPrefs::SetInt(kDetectorLevel, _detectorLevel);
+        PlayerPrefs::SetInt(kTreasure, _currentTreasure);
+        PlayerPrefs::SetInt(kTutorial, _tutorialIsActive);
+    });
 }
+
+void GlobalManager::WriteTogether(const std::function<void()>& changes) { PlayerPrefs::WriteTogether(changes); }
 
 void GlobalManager::LoadScene(const std::string& name) {
     SaveAllData();

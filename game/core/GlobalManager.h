@@ -1,6 +1,7 @@
 #pragma once
 // The one persistent holder of the player's progress. Lives in the boot scene and survives scene loads;
 // every setter writes its key at once.
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,9 @@ public:
     void SetTreasure(int value);
     void SetTutorialActivity(bool isActive);
     void SaveAllData();
+    /// Runs `changes` (calls to the setters above); the keys they write are committed together, so that a
+    /// purchase never keeps the payment without the level.
+    void WriteTogether(const std::function<void()>& changes);
     /// Saves, stops every tween without completing it, and loads the scene in place of all others.
     void LoadScene(const std::string& name);
     /// Reads the saved progress and opens the game scene.

@@ -16,17 +16,23 @@ std::vector<AssetReader> Table(const AssetReader& root, std::string_view name) {
     return table.Elements();
 }
 
+int Price(const AssetReader& record) {
+    const int price = record.Int("price");
+    if (price < 0) record["price"].Fail("must not be negative");
+    return price;
+}
+
 Settings Parse(const AssetReader& root) {
     Settings settings;
     for (const AssetReader& record : Table(root, "backpackLevels")) {
         BackpackLevel level;
-        level.price = record.Int("price");
+        level.price = Price(record);
         level.capacity = record.Int("capacity");
         settings.backpackLevels.push_back(level);
     }
     for (const AssetReader& record : Table(root, "detectorLevels")) {
         DetectorLevel level;
-        level.price = record.Int("price");
+        level.price = Price(record);
         level.distance = record.Float("distance");
         level.angle = record.Float("angle");
         level.scale = record.Float("scale");

@@ -1,12 +1,15 @@
 #include "game/hunting/DiggingHandler.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "game/core/GameAudio.h"
 #include "game/hunting/ITreasureCarrier.h"
 #include "game/hunting/TreasureDetector.h"
 
@@ -21,7 +24,11 @@ void DiggingHandler::OnDestroy() {
 void DiggingHandler::Update() {
     const bool interactable = !ITreasureCarrier::IsCurrentFull();
     if (Button* button = diggingButton.Get()) button->interactable = interactable;
-    if (interactable && Input::GetKeyDown(Key::Space)) Dig();
+    // The gamepad's A is the dig button: only while the button is on screen. Nothing digs while time
+    // stands still (the pause).
+    const Button* button = diggingButton.Get();
+    const bool padDig = Input::GetPadButtonDown(PadButton::A) && button && button->gameObject().ActiveInHierarchy();
+    if (interactable && (Input::GetKeyDown(Key::Space) || padDig) && Clock::TimeScale() > 0) Dig();
 }
 
 int DiggingHandler::HoleCount() const {
@@ -34,6 +41,15 @@ void DiggingHandler::Dig() {
     SetCameraPriority(kDigPriority);
     OnDigging.Raise();
     SpawnHole();
+    if (_isDig) StartCoroutine(ScoopSounds());
+}
+
+Routine DiggingHandler::ScoopSounds() {
+    // A scoop at the start of each swing of the spade while the hole grows.
+    for (float t = 0; t < kHoleGrowSeconds - kScoopSeconds && _isDig; t += kScoopSeconds) {
+        GameAudio::Play("Scoop", 0.9f + 0.1f * std::fmod(t, 2 * kScoopSeconds) / kScoopSeconds);
+        co_await WaitSeconds(kScoopSeconds);
+    }
 }
 
 void DiggingHandler::SpawnHole() {
@@ -57,7 +73,10 @@ void DiggingHandler::SpawnHole() {
 
 void DiggingHandler::FinishHole(const Handle<GameObject>& hole) {
     _isDig = false;
-    if (hole) StartCoroutine(DestroyHole(hole));
+    if (hole) {
+        GameAudio::Play("Hole");
+        StartCoroutine(DestroyHole(hole));
+    }
     SetCameraPriority(0);
 }
 

@@ -20,6 +20,7 @@ public:
 
     static constexpr int kDigPriority = 100;
     static constexpr float kHoleGrowSeconds = 2.f;
+    static constexpr float kScoopSeconds = 0.5f;
     static constexpr float kHoleLifeSeconds = 30.f;
     static constexpr float kHoleFlattenSeconds = 0.5f;
 
@@ -44,6 +45,7 @@ private:
     void SpawnHole();
     void FinishHole(const Handle<GameObject>& hole);
     Routine DestroyHole(Handle<GameObject> hole);
+    Routine ScoopSounds();
     void SetCameraPriority(int priority) const;
 
     bool _isDig = false;

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/core/GameAudio.h"
 #include "game/hunting/ITreasureCarrier.h"
 #include "game/hunting/TreasureDetector.h"
 
@@ -57,6 +58,7 @@ void PlayerUIController::Update() {
 void PlayerUIController::Animate() {
     if (_isStart) return;
     _isStart = true;
+    GameAudio::Play("DigTone");
     if (RectTransform* rect = distanceText->rectTransform()) {
         Tween::Scale(rect->transform(), kPulseScale, kPulseSeconds).SetLoops(-1, LoopType::Yoyo);
     }

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Singleton.h"
 #include "engine/services/Services.h"
+#include "game/core/GameAudio.h"
 #include "game/core/Settings.h"
 #include "game/hunting/TreasureManager.h"
 #include "game/hunting/TreasurePoint.h"
@@ -127,6 +128,8 @@ Routine TreasureDetector::VibrationRoutine() {
         const float reachFraction = detectionDistance > 0 ? _distance / detectionDistance : 0.f;
         co_await WaitSeconds(kFastestPulse + kPulseRange * reachFraction);
         Services::Haptics().Play(HapticPreset::LightImpact);
+        // The beep rises an octave from the edge of the reach to the target.
+        GameAudio::Play("Beep", 2.f - std::clamp(_distance / std::max(detectionDistance, 1e-3f), 0.f, 1.f));
     }
     _vibration = 0;
 }

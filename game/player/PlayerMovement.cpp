@@ -60,7 +60,16 @@ void PlayerMovement::Start() {
 
 float PlayerMovement::Speed() const { return _rb ? Math::Magnitude(_rb->Velocity()) : 0.f; }
 
-bool PlayerMovement::IsMove() const { return (_joystick && _joystick->IsTouched()) || _isMoveKeyPressed; }
+bool PlayerMovement::IsMove() const {
+    return (_joystick && _joystick->IsTouched()) || _isMoveKeyPressed || _isStickMoved;
+}
+
+Vector3 PlayerMovement::StickDirection(Vector2 stick) {
+    const float length = std::min(glm::length(stick), 1.f);
+    if (length <= kStickDeadZone) return Vector3{0.f};
+    const float magnitude = (length - kStickDeadZone) / (1.f - kStickDeadZone);
+    return Vector3{stick / glm::length(stick) * magnitude, 0.f};
+}
 
 void PlayerMovement::Update() {
     Movement();
@@ -116,6 +125,14 @@ void PlayerMovement::Movement() {
         const Vector3 direction = _joystick->DirectionXZ();
         ApplyImpulse(direction);
         if (!IsZero(direction)) TurnBody(direction);
+    }
+    // The gamepad's stick steers as the on-screen joystick does.
+    const Vector3 stick = StickDirection(Input::PadStick());
+    _isStickMoved = !IsZero(stick);
+    if (_isStickMoved) {
+        const Vector3 direction{stick.y, 0.f, -stick.x};
+        ApplyImpulse(direction);
+        TurnBody(direction);
     }
 }
 

@@ -20,6 +20,10 @@ public:
     static constexpr float kSpeed = 35.f;
     /// Turns input directions into world directions, about the vertical axis.
     static constexpr float kSteeringDegrees = -30.f;
+    /// The gamepad stick's dead zone; beyond it the push grows from 0 to 1 at the rim.
+    static constexpr float kStickDeadZone = 0.2f;
+    /// The stick as a joystick direction ([x right, y up, 0], length 0 to 1) after the dead zone.
+    static Vector3 StickDirection(Vector2 stick);
     static constexpr float kPushStrength = 5.f;
     /// The push fades out over this squared distance from the area's centre.
     static constexpr float kPushReachSquared = 4.f;
@@ -84,6 +88,7 @@ private:
     Handle<Collider> _activeCashVolume;
     bool _isAllowMove = true;
     bool _isMoveKeyPressed = false;
+    bool _isStickMoved = false;
     Notification<>::Token _diggingToken = 0;
     Notification<bool>::Token _finishDiggingToken = 0;
     Notification<bool>::Token _closeBungalowToken = 0;

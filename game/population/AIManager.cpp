@@ -9,6 +9,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GameAudio.h"
 #include "game/population/AICustomer.h"
 #include "game/trade/Backpack.h"
 #include "game/trade/Shop.h"
@@ -152,6 +153,7 @@ void AIManager::Arrive() {
         return;
     }
     busObject->SetActive(true);
+    GameAudio::Play("BusEngine");
     _busTween = Tween::MoveZ(busObject->transform(), point->Position().z, kArriveTime)
                     .SetEase(Ease::OutCirc)
                     .SetLink(*this)
@@ -166,6 +168,7 @@ void AIManager::OpenDoors() {
         StartCoroutine(CustomersRoutine());
         return;
     }
+    GameAudio::Play("BusDoors");
     _doorsTween = Tween::MoveZ(doorsObject->transform(), ClosedDoorsZ() + kDoorsTravel, kDoorsTime)
                       .SetLink(*this)
                       .OnComplete([this] {
@@ -228,6 +231,7 @@ void AIManager::Depart() {
             return;
         }
         Transform& moved = busObject->transform();
+        GameAudio::Play("BusEngine", 1.1f);
         _busTween = Tween::MoveZ(moved, moved.Position().z - kLeaveDistance, kLeaveTime)
                         .SetEase(Ease::InCirc)
                         .SetLink(*this)
@@ -238,6 +242,7 @@ void AIManager::Depart() {
         drive();
         return;
     }
+    GameAudio::Play("BusDoors", 0.9f);
     _doorsTween =
         Tween::MoveZ(doorsObject->transform(), ClosedDoorsZ(), kDoorsTime).SetLink(*this).OnComplete(drive);
 }

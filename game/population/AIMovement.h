@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
+#include "engine/tween/Tweener.h"
 #include "game/player/IMovable.h"
 
 class AIAnimationController;
@@ -54,6 +55,13 @@ public:
     /// The per-frame arrival test; starts the arrival routine.
     void UpdateDestinationReached();
 
+    /// Offsets of the body from the sunbed for the two sunbed poses.
+    static constexpr float kSitOffset = 0.3f;
+    static constexpr float kLayUp = 0.35f;
+    static constexpr float kLayRight = 0.15f;
+    static constexpr float kLayTilt = 20.f;
+    static constexpr float kPoseTime = 0.2f;
+
 protected:
     void Start() override;
     void Update() override;
@@ -65,6 +73,8 @@ protected:
     bool HasAgent() const { return static_cast<bool>(_agent); }
     /// Stops the agent where it is.
     void StopAgent();
+    void OnEnable() override;
+    void OnDisable() override;
 
     Transform* _transform = nullptr;
     Handle<GameObject> _target;
@@ -81,6 +91,21 @@ private:
     void SetTexture();
     /// Moves the character to a random point of the shown spawn zones, keeping its height.
     void GetRandomPoint();
+    /// A random point of the shown spawn zones; false when there is none.
+    bool RandomZonePoint(Vector3& point) const;
+    /// Draws the next activity and sets out for it.
+    void GetRandomDestination();
+    void SetRandomDestination();
+    /// Takes a free sunbed point and walks to it; false when none is free.
+    bool SetRandomSunbed();
+    /// Poses the body for the activity it has arrived for.
+    void ChoiceAnimation();
+    /// Back to the idle pose, the body at the root.
+    void TweeningToAgent();
+    /// Gives a held sunbed point back to the manager.
+    void ReleaseSunbed();
 
     Handle<NavMeshAgent> _agent;
+    Tweener _moveTween;
+    Tweener _rotateTween;
 };

@@ -282,10 +282,11 @@ void AddColliders(GameObject& root, const Json& colliders) {
         holder->transform().SetLocalPosition({center.x, 0.f, center.y});
         holder->transform().SetLocalEulerAngles({0.f, Float(entry, "yaw", 0.f), 0.f});
         if (entry.contains("radius")) {
-            holder->AddComponent<SphereCollider>()->radius = Float(entry, "radius");
+            holder->AddComponent<SphereCollider>()->radius = Float(entry, "radius", 1e-3f, 1e3f);
         } else {
             const Vector2 size = Vec2(entry, "size", Vector2{0.f});
-            if (size.x <= 0.f || size.y <= 0.f) throw AssetError("field 'colliders': a box needs a positive size");
+            if (!(size.x > 0.f && size.y > 0.f && size.x <= 1e4f && size.y <= 1e4f))
+                throw AssetError("field 'colliders': a box needs a positive size, at most 10000");
             holder->AddComponent<BoxCollider>()->size = {size.x, 1.f, size.y};
         }
     }
@@ -422,7 +423,7 @@ void BuildPalmTree(GameObject& root, const Json& data) {
     root.SetLayer(Int(data, "layer", 0));
     MeshPtr mesh = CachedMesh(Key("PalmTree", data), [&data] { return PalmMesh(data); });
     AddRenderer(root, std::move(mesh), MakeMaterial("Lit"), true);
-    root.AddComponent<SphereCollider>()->radius = Float(data, "collider");
+    root.AddComponent<SphereCollider>()->radius = Float(data, "collider", 1e-3f, 1e3f);
 }
 
 // "Group": one builder placed many times, as children named "<itemName><index>" unless an item names itself.

@@ -92,7 +92,7 @@ void BuildTreasurePoint(GameObject& root, const Json& data) {
     point->delay = Float(data, "delay");
     auto* volume = root.AddComponent<SphereCollider>();
     volume->isTrigger = true;
-    volume->radius = Float(data, "radius");
+    volume->radius = Float(data, "radius", 1e-3f, 1e3f);
     const Json& rings = List(data, "rings");
     if (rings.empty()) throw AssetError("field 'rings': a point needs at least one ring");
     World& world = root.GetWorld();
@@ -145,6 +145,7 @@ void BuildTreasure(GameObject& root, const Json& data) {
     auto* treasure = root.AddComponent<Treasure>();
     treasure->visibleName = String(data, "visibleName", "");
     treasure->price = Int(data, "price");
+    if (treasure->price < 0) throw AssetError("field 'price': must not be negative");
     treasure->scaleForShop = Float(data, "scaleForShop");
     treasure->isChest = Boolean(data, "isChest", false);
     GameObject* model = root.GetWorld().CreateObject("Model", &root.transform());
@@ -333,7 +334,7 @@ void Prefabs::SetUpDetector(GameObject& root, const Json& data, TreasureDetector
     root.SetTag(TreasurePoint::kDetectorTag);
     auto* volume = root.AddComponent<SphereCollider>();
     volume->isTrigger = true;
-    volume->radius = Float(data, "volumeRadius");
+    volume->radius = Float(data, "volumeRadius", 1e-3f, 1e3f);
     const DetectorLevel& first = Settings::Instance().GetDetectorLevel(0);
     detector.detectionDistance = first.distance;
     detector.detectionAngle = first.angle;

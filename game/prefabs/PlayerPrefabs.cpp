@@ -183,10 +183,11 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_vie
 void BuildPlayer(GameObject& root, const Json& data) {
     const Json& rigidbody = Member(data, "rigidbody");
     auto* rb = root.AddComponent<Rigidbody>();
-    rb->mass = Float(rigidbody, "mass");
-    rb->linearDrag = Float(rigidbody, "linearDrag");
+    // Ranges the physics library accepts.
+    rb->mass = Float(rigidbody, "mass", 1e-3f, 1e6f);
+    rb->linearDrag = Float(rigidbody, "linearDrag", 0.f, 1e4f);
     rb->fixedRotation = true;
-    root.AddComponent<SphereCollider>()->radius = Float(data, "radius");
+    root.AddComponent<SphereCollider>()->radius = Float(data, "radius", 1e-3f, 1e3f);
 
     World& world = root.GetWorld();
     GameObject* body = world.CreateObject("Body", &root.transform());
@@ -251,7 +252,7 @@ void BuildTriggerVolume(GameObject& root, const Json& data) {
     root.SetTag(String(data, "tag"));
     auto* box = root.AddComponent<BoxCollider>();
     box->isTrigger = true;
-    box->size = Vec3(data, "size");
+    box->size = Vec3(data, "size", 1e-3f, 1e4f);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "game/population/AIAnimationController.h"
 #include "game/population/AICustomer.h"
 #include "game/population/AIManager.h"
+#include "game/population/AIMovement.h"
+#include "game/population/Swimmer.h"
 #include "game/prefabs/Prefabs.h"
 #include "game/trade/Shop.h"
 
@@ -75,6 +77,8 @@ constexpr Vector3 kShoulder{0.31f, 0.62f, 0.f};  // "Torso/ArmRight", mirrored f
 constexpr Vector3 kHipJoint{0.12f, 0.74f, 0.f};  // "LegRight", mirrored for "LegLeft"
 constexpr float kArmLength = 0.56f;
 constexpr float kLimbRadius = 0.07f;
+/// Feet to the middle of the figure, which a swimmer lies along.
+constexpr float kSwimmerCentre = 0.9f;
 
 Mesh TorsoModel() {
     MeshBuilder torso;
@@ -151,15 +155,24 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_vie
     return std::make_shared<const AnimatorController>(AnimatorController::FromJson(Resources::Read(path)));
 }
 
-// "Customer": a customer of the shop, walking on the navigation mesh.
-//   "speed", "maxWalkTime" (a walk that lasts longer ends where the customer stands), "animator" (asset path),
-//   "agent": { "radius", "acceleration", "angularSpeed", "stoppingDistance" },
+/// The footprint trail named by "trail" (a template), under the character's root.
+void AddTrail(GameObject& root, const Json& data) {
+    if (!data.contains("trail")) return;
+    const std::string name = String(data, "trail");
+    if (!TemplateLibrary::Has(name)) throw AssetError("field 'trail': no template '" + name + "'");
+    GameObject* trail = root.GetWorld().Instantiate(TemplateLibrary::Get(name), &root.transform());
+    trail->SetName("Trail");
+}
+
+/// The walking character shared by visitors and customers: agent, movement `T`, figure and animator.
+//   "speed", "animator" (asset path), "agent": { "radius", "acceleration", "angularSpeed", "stoppingDistance" },
 //   "palette": { "name", skin, shirt, shorts, hair, shoes, eyes } (the look until the manager gives another),
-//   "height" and "rotation" (Euler degrees) of the copies.
-void BuildCustomer(GameObject& root, const Json& data) {
+//   "height" and "rotation" (Euler degrees) of the copies, "trail" (optional footprint trail template).
+template <class T>
+T& BuildWalker(GameObject& root, const Json& data) {
     root.transform().SetPosition({0.f, Float(data, "height", 0.f), 0.f});
     root.transform().SetEulerAngles(Vec3(data, "rotation", Vector3{0.f}));
-    // The agent first: it must be on the mesh when the customer sets out on being switched on.
+    // The agent first: it must be on the mesh when the character sets out.
     auto* agent = root.AddComponent<NavMeshAgent>();
     const Json& agentData = Member(data, "agent");
     agent->radius = Float(agentData, "radius", agent->radius);
@@ -167,11 +180,9 @@ void BuildCustomer(GameObject& root, const Json& data) {
     agent->angularSpeed = Float(agentData, "angularSpeed", agent->angularSpeed);
     agent->stoppingDistance = Float(agentData, "stoppingDistance", agent->stoppingDistance);
 
-    auto* customer = root.AddComponent<AICustomer>();
-    customer->speed = Float(data, "speed");
-    customer->maxWalkTime = Float(data, "maxWalkTime");
-    if (customer->speed <= 0.f) throw AssetError("field 'speed': must be above 0");
-    if (customer->maxWalkTime <= 0.f) throw AssetError("field 'maxWalkTime': must be above 0");
+    auto* walker = root.AddComponent<T>();
+    walker->speed = Float(data, "speed");
+    if (walker->speed <= 0.f) throw AssetError("field 'speed': must be above 0");
 
     const Json& palette = Member(data, "palette");
     const std::string texture = String(palette, "name");
@@ -181,9 +192,56 @@ void BuildCustomer(GameObject& root, const Json& data) {
 
     GameObject* body = root.GetWorld().CreateObject("Body", &root.transform());
     BuildFigure(*body, material);
-    customer->body = body;
+    walker->body = body;
     auto* animation = root.AddComponent<AIAnimationController>();
     animation->animator = body->AddComponent<Animator>(LoadAnimatorController(String(data, "animator")));
+    AddTrail(root, data);
+    return *walker;
+}
+
+// "Customer": a customer of the shop, walking on the navigation mesh. The walker's fields (see BuildWalker) and
+//   "maxWalkTime" (a walk that lasts longer ends where the customer stands).
+void BuildCustomer(GameObject& root, const Json& data) {
+    auto& customer = BuildWalker<AICustomer>(root, data);
+    customer.maxWalkTime = Float(data, "maxWalkTime");
+    if (customer.maxWalkTime <= 0.f) throw AssetError("field 'maxWalkTime': must be above 0");
+}
+
+// "Visitor": an ambient visitor of the beach. The walker's fields (see BuildWalker), "waitingTime" (seconds a
+//   pose is held) and "maxWalkTime" (optional: a longer walk ends where the visitor stands).
+void BuildVisitor(GameObject& root, const Json& data) {
+    auto& visitor = BuildWalker<AIMovement>(root, data);
+    visitor.waitingTime = Float(data, "waitingTime");
+    if (visitor.waitingTime < 0.f) throw AssetError("field 'waitingTime': must not be negative");
+    visitor.maxWalkTime = Float(data, "maxWalkTime", 0.f);
+    if (visitor.maxWalkTime < 0.f) throw AssetError("field 'maxWalkTime': must not be negative");
+}
+
+// "Swimmer": a swimmer in the sea, swimming laps along the way it faces. "speed", "distance", "animator",
+//   "palette" (as a walker's). The population manager, with its swimmer palettes, must be loaded before it.
+void BuildSwimmer(GameObject& root, const Json& data) {
+    const AIManager* manager = root.GetWorld().FindObjectOfType<AIManager>(true);
+    if (!manager) throw AssetError("swimmers need the population manager, but no AIManager is loaded before it");
+    if (manager->swimmerTextures.empty()) {
+        throw AssetError("swimmers need swimmer palettes, but the manager '" + manager->gameObject().Name() +
+                         "' has no 'swimmerTextures'");
+    }
+    auto* swimmer = root.AddComponent<Swimmer>();
+    swimmer->speed = Float(data, "speed");
+    swimmer->distance = Float(data, "distance");
+    if (swimmer->speed < 0.f) throw AssetError("field 'speed': must not be negative");
+    if (swimmer->distance < 0.f) throw AssetError("field 'distance': must not be negative");
+    const Json& palette = Member(data, "palette");
+    const std::string texture = String(palette, "name");
+    if (!TextureLibrary::Has(texture)) RegisterPalette(texture, palette);
+    MaterialPtr material = MakeMaterial("Lit");
+    material->mainTexture = texture;
+    GameObject* body = root.GetWorld().CreateObject("Body", &root.transform());
+    BuildFigure(*body, material);
+    // Face down, head first along the way it swims, centred on its object.
+    body->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});
+    body->transform().SetLocalPosition({0.f, 0.f, -kSwimmerCentre});
+    body->AddComponent<Animator>(LoadAnimatorController(String(data, "animator")));
 }
 
 // ---------------------------------------------------------------- navigation
@@ -246,9 +304,18 @@ void BuildAIManager(GameObject& root, const Json& data) {
     }
     manager->customerCount = Int(data, "customerCount");
     if (manager->customerCount < 0) throw AssetError("field 'customerCount': must not be negative");
-    if (data.contains("botPrefab")) manager->botPrefab = NamedTemplate(data, "botPrefab");
+    if (data.contains("botPrefab")) {
+        manager->botPrefab = NamedTemplate(data, "botPrefab");
+        if (!BuiltBy(manager->botPrefab, BuildVisitor)) {
+            throw AssetError("field 'botPrefab': template '" + manager->botPrefab.name + "' is no Visitor");
+        }
+    }
     manager->botCount = Int(data, "botCount", 0);
     if (manager->botCount < 0) throw AssetError("field 'botCount': must not be negative");
+    if (manager->botCount > 0 && !manager->botPrefab) {
+        throw AssetError("field 'botPrefab': " + std::to_string(manager->botCount) +
+                         " visitors are asked for, but no visitor template is given");
+    }
     manager->generateRadius = Float(data, "generateRadius", 0.f);
     manager->botTextures = Palettes(data, "botTextures");
     manager->swimmerTextures = Palettes(data, "swimmerTextures");
@@ -257,6 +324,15 @@ void BuildAIManager(GameObject& root, const Json& data) {
         for (const Json& name : data["sunbeds"]) {
             GameObject* point = name.is_string() ? FindSceneObject(world, name.get<std::string>()) : nullptr;
             if (!point) throw AssetError("field 'sunbeds': no object " + name.dump() + " is loaded before it");
+            // The poses are laid out on the sunbed the point belongs to.
+            if (!point->transform().Parent()) {
+                throw AssetError("field 'sunbeds': the sunbed point '" + point->Name() + "' has no sunbed parent");
+            }
+            for (const Handle<GameObject>& held : manager->sunbeds) {
+                if (held.Get() == point) {
+                    throw AssetError("field 'sunbeds': the sunbed point '" + point->Name() + "' is listed twice");
+                }
+            }
             manager->sunbeds.emplace_back(point);
         }
     }
@@ -266,6 +342,8 @@ void BuildAIManager(GameObject& root, const Json& data) {
 
 void RegisterPopulationPrefabs() {
     TemplateRegistry::Register("Customer", BuildCustomer);
+    TemplateRegistry::Register("Visitor", BuildVisitor);
+    TemplateRegistry::Register("Swimmer", BuildSwimmer);
     TemplateRegistry::Register("NavMeshSurface", BuildNavMeshSurface);
     TemplateRegistry::Register("AIManager", BuildAIManager);
 }

@@ -12,7 +12,7 @@
 
 /// "Player", "FollowCamera", "MainCamera", "TriggerVolume".
 void RegisterPlayerPrefabs();
-/// "UI" (rectangles, canvases, images, texts, buttons), "Joystick", "UIManager", "ButtonAnimator".
+/// "UI" (rectangles, canvases, images, texts, buttons), "Joystick", "UIManager", "ButtonAnimator", "Curtain".
 void RegisterUiPrefabs();
 /// "TreasurePoint", "SpawnZone", "SpawnZoneManager", "TreasureDetector", "WaveDetector", "RangeDetector",
 /// "WaveSegment", "Treasure", "TreasureManager", "Hole", "DiggingHandler", "TutorialManager", "TargetPointer",
@@ -28,8 +28,10 @@ void RegisterAreaPrefabs();
 void RegisterRevealPrefabs();
 /// The beach scenery: "Sunlight", "Ground", "Water", "Model", "PalmTree", "Group".
 void RegisterBeachPrefabs();
-/// The population: "NavMeshSurface", "Customer", "AIManager".
+/// The population: "NavMeshSurface", "Customer", "Visitor", "Swimmer", "AIManager".
 void RegisterPopulationPrefabs();
+/// What follows the player on screen: "CameraController", "PalmFading", "Trail".
+void RegisterViewPrefabs();
 
 class TreasureDetector;
 

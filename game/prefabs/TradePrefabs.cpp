@@ -79,7 +79,8 @@ void BuildCashContainer(GameObject& root, const Json& data) {
     grid->startMoneyCont = Int(data, "startMoneyCont", 0);
     root.SetTag(CashContainer::kTag);
     const Vector2 size = Vec2(data, "volume", Vector2{0.f});
-    if (size.x <= 0.f || size.y <= 0.f) throw AssetError("field 'volume': needs a positive size [x, z]");
+    if (!(size.x > 0.f && size.y > 0.f && size.x <= 1e4f && size.y <= 1e4f))
+        throw AssetError("field 'volume': needs a positive size [x, z], at most 10000");
     auto* volume = root.AddComponent<BoxCollider>();
     volume->isTrigger = true;
     volume->size = {size.x, 1.f, size.y};
@@ -108,7 +109,7 @@ void BuildShopDoor(GameObject& root, const Json& data) {
     root.SetTag(Shop::kStoreTriggerTag);
     auto* volume = root.AddComponent<BoxCollider>();
     volume->isTrigger = true;
-    volume->size = Vec3(data, "size");
+    volume->size = Vec3(data, "size", 1e-3f, 1e4f);
 }
 
 // "Arrow": the arrow beside the player. "model" (data of a "Model" pointing along +z), "meshPosition" (where the

@@ -23,6 +23,8 @@
 #include "game/player/CustomJoystick.h"
 #include "game/prefabs/Prefabs.h"
 #include "game/ui/ButtonAnimator.h"
+#include "game/ui/Curtain.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/UIManager.h"
 
 namespace {
@@ -151,6 +153,31 @@ void BuildUIManager(GameObject& root, const Json& data) {
     ui->blackBackColor = Colour(data, "blackBackColor", ui->blackBackColor);
 }
 
+// "Curtain": a "UI" element with an image that covers the screen at start and fades out at "speed" alpha per
+// second.
+void BuildCurtain(GameObject& root, const Json& data) {
+    BuildElement(root, data);
+    if (!root.GetComponent<Image>()) throw AssetError("field 'image': a curtain needs an image");
+    const float speed = Float(data, "speed");
+    if (speed < 0.f) throw AssetError("field 'speed': must not be negative");
+    root.AddComponent<Curtain>()->speed = speed;
+}
+
+// "PauseMenu": the pause and settings panel. Names of its objects: "settingsButton", "panel", "soundToggle",
+// "vibrationToggle", "resumeButton" (buttons but the panel), and optional "soundText", "vibrationText" labels.
+void BuildPauseMenu(GameObject& root, const Json& data) {
+    auto* menu = root.AddComponent<PauseMenu>();
+    menu->settingsButton = &Prefabs::Reference<Button>(root, data, "settingsButton", "button");
+    menu->panel = &Prefabs::Reference(root, data, "panel");
+    menu->soundToggle = &Prefabs::Reference<Button>(root, data, "soundToggle", "button");
+    menu->vibrationToggle = &Prefabs::Reference<Button>(root, data, "vibrationToggle", "button");
+    menu->resumeButton = &Prefabs::Reference<Button>(root, data, "resumeButton", "button");
+    if (data.contains("soundText")) menu->soundText = &Prefabs::Reference<Text>(root, data, "soundText", "text");
+    if (data.contains("vibrationText")) {
+        menu->vibrationText = &Prefabs::Reference<Text>(root, data, "vibrationText", "text");
+    }
+}
+
 // "ButtonAnimator": swings the button of the object named by "button" (which carries the animator).
 void BuildButtonAnimator(GameObject& root, const Json& data) {
     GameObject& button = Prefabs::Reference(root, data, "button");
@@ -167,4 +194,6 @@ void RegisterUiPrefabs() {
     TemplateRegistry::Register("Joystick", BuildJoystick);
     TemplateRegistry::Register("UIManager", BuildUIManager);
     TemplateRegistry::Register("ButtonAnimator", BuildButtonAnimator);
+    TemplateRegistry::Register("Curtain", BuildCurtain);
+    TemplateRegistry::Register("PauseMenu", BuildPauseMenu);
 }

@@ -12,6 +12,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/input/Input.h"
+#include "game/core/GameAudio.h"
 #include "game/hunting/Treasure.h"
 #include "game/hunting/TreasureManager.h"
 #include "game/monetisation/AdsManager.h"
@@ -102,6 +104,7 @@ void OverlayHandler::SetItem(Treasure& treasure) {
         header->text = treasure.VisibleName().empty() ? treasure.gameObject().Name() : treasure.VisibleName();
     }
     if (price) price->text = isChest ? std::string(kChestPrice) : std::to_string(treasure.Price()) + " $";
+    GameAudio::Play(isChest ? "ChestFanfare" : "Fanfare");
     ActivateOverlay();
 }
 
@@ -121,6 +124,11 @@ void OverlayHandler::ActivateOverlay() {
 
 void OverlayHandler::Update() {
     if (!_isOverlayActive) return;
+    // The gamepad: A claims, B gives up a chest; each only while its button is on screen.
+    if (Clock::TimeScale() > 0) {
+        if (Input::GetPadButtonDown(PadButton::A) && claimButton) claimButton->Press();
+        if (Input::GetPadButtonDown(PadButton::B) && loseChestButton) loseChestButton->Press();
+    }
     const float dt = Clock::DeltaTime();
     if (panel) panel->color = Math::Lerp(panel->color, _baseOverlayColor, kBackdropFadeRate * dt);
     if (clockwiseSun) clockwiseSun->transform().Rotate({0.f, 0.f, kSunDegreesPerSecond * dt});
@@ -145,6 +153,7 @@ void OverlayHandler::Update() {
 // Only a treasure on show is claimed: one already in flight is not sent off twice.
 void OverlayHandler::CloseOverlay() {
     if (!_isOverlayActive) return;
+    GameAudio::Play("Whoosh");
     if (_treasure) MoveTreasureToCounter(_treasure->transform().Position(), GetCounterCanvasPosition(), duration);
     HideOverlay();
 }

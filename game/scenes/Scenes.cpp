@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/scene/SceneFile.h"
+#include "game/core/GameAudio.h"
 #include "game/core/GameManager.h"
 #include "game/core/GlobalManager.h"
 #include "game/monetisation/Venmarro.h"
@@ -17,6 +18,7 @@ void BuildBoot(World& world) {
 
 void BuildGame(World& world) {
     world.CreateObject("GameManager")->AddComponent<GameManager>();
+    world.CreateObject("Ambience")->AddComponent<Ambience>();
     LoadSceneFile(world, "scenes/Game");
 }
 
@@ -33,6 +35,7 @@ void RegisterScenes(World& world) {
     RegisterRevealPrefabs();
     RegisterBeachPrefabs();
     RegisterPopulationPrefabs();
+    RegisterViewPrefabs();
     world.RegisterScene("Boot", BuildBoot);
     world.RegisterScene("Game", BuildGame);
 }

@@ -16,6 +16,8 @@ class Backpack : public Component, public ITreasureCarrier {
 public:
     /// Raised when an emptying has put this many treasures (at least one) on the counter.
     static inline Notification<int> OnDelivered;
+    /// Raised on entering the shop: the player's footprint trail is cut off there.
+    static inline Notification<> OnRespawnTrail;
     static Backpack* Instance() { return _instance; }
     /// A backpack exists and is full.
     static bool IsInstanceFull() { return _instance && _instance->IsFull(); }
@@ -52,8 +54,8 @@ private:
     static void SetDetectorActive(bool active);
     /// Moves the treasures to the counter, then switches the detector on and calls customers for as many.
     Routine Unstack();
-    /// Where the footprint trail starts afresh on entering the shop; the player has no trail yet.
-    void RespawnTrail() {}
+    /// The footprint trail starts afresh on entering the shop.
+    void RespawnTrail() { OnRespawnTrail.Raise(); }
 
     bool _isUnstack = false;
 

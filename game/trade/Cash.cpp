@@ -1,6 +1,7 @@
 #include "game/trade/Cash.h"
 
 #include "engine/services/Services.h"
+#include "game/core/GameAudio.h"
 #include "game/core/GlobalManager.h"
 
 namespace Products {
@@ -9,6 +10,7 @@ void Cash::ReturnToPool() {
     Product::ReturnToPool();
     if (GlobalManager* global = GlobalManager::Instance()) global->ChangeMoney(Price);
     Services::Haptics().Play(HapticPreset::Selection);
+    GameAudio::Play("Coin", 1.06f);
 }
 
 }  // namespace Products

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "game/core/GameAudio.h"
 #include "game/trade/Cash.h"
 #include "game/trade/PoolManager.h"
 
@@ -46,7 +47,9 @@ void CashContainer::AddProduct(Products::Product& p, bool isAnimated) {
         p.SetCanBePickedUp(false);
         Handle<Products::Product> landed = &p;
         p.FlyTo(transform(), position, rotation, [landed] {
-            if (landed) landed->AllowPickUp(kPickUpDelay);
+            if (!landed) return;
+            landed->AllowPickUp(kPickUpDelay);
+            GameAudio::Play("Coin");
         });
     } else {
         p.transform().SetParent(&transform(), true);

@@ -1,6 +1,7 @@
 #include "game/trade/Shop.h"
 
 #include "engine/core/Singleton.h"
+#include "game/core/GameAudio.h"
 #include "game/hunting/Treasure.h"
 
 void Shop::Awake() { Singleton<Shop>::Claim(_instance, *this); }
@@ -22,5 +23,6 @@ int Shop::VisitorBuyItem() {
     if (!sold) return 0;
     sold->transform().SetParent(nullptr, true);
     sold->gameObject().SetActive(false);
+    GameAudio::Play("Register");
     return sold->Price();
 }

@@ -42,4 +42,11 @@ void RegisterGameIcons() {
         const float thumb = Segment(p, {-0.38f, -0.25f}, {-0.62f, 0.02f}, 0.13f);
         return std::min({finger, palm, thumb});
     });
+    GlyphAtlas::RegisterIcon("Gear", [](Vector2 p) {
+        // Eight rounded teeth around a ring.
+        const float angle = std::atan2(p.y, p.x);
+        const float tooth = glm::smoothstep(-0.35f, 0.35f, std::cos(8.f * angle));
+        const float wheel = glm::length(p) - (0.64f + 0.24f * tooth);
+        return Cut(wheel, Circle(p, {0, 0}, 0.3f));
+    });
 }

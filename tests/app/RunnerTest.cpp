@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 #include "engine/storage/KeyValueStore.h"
 #include "support/RunSandscan.h"
@@ -86,6 +87,89 @@ TEST(RunnerTest, ScriptErrorsNameTheLine) {
         const RunResult run = RunHeadless({"--script", script.string(), "--data-dir", data.Path().string()});
         EXPECT_EQ(run.exitCode, 2) << c.script;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST(RunnerTest, RunsThatCannotEndOrCannotReportFailWithAClearMessage) {
+    TempDir data;
+    const std::string dir = data.Path().string();
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"--seconds", "nan"}, 2, "--seconds"},
+        {{"--seconds", "inf"}, 2, "--seconds"},
+        {{"--seconds", "3.4e38"}, 2, "--seconds"},
+        {{"--prefs", "Money=2147483648"}, 2, "beyond the 32-bit integer range"},
+        {{"--frames", "2", "--data-dir", dir, "--dump-state", "/dev/full"}, 1, "cannot write /dev/full"},
+        {{"--frames", "2", "--data-dir", dir, "--script", dir}, 2, "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunHeadless(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args[0] << " " << c.args[1] << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+TEST(RunnerTest, StoredValuesOfTheWrongTypeAreReadWhenExactAndKeptOtherwise) {
+    TempDir data;
+    {
+        auto store = KeyValueStore::Open(data.Path());
+        store->SetString("Money", "500");
+        store->SetString("Treasure", "lots");
+    }
+    const RunResult run = RunHeadless({"--frames", "5", "--data-dir", data.Path().string(), "--dump-state", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Dump()["progress"]["money"], 500);
+    EXPECT_EQ(run.Dump()["progress"]["treasure"], 0);
+    EXPECT_EQ(run.Dump()["storage"], (nlohmann::json{{"writable", true}, {"lastError", nullptr}, {"unwritten", 0}}));
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("Treasure"), std::string::npos) << run.err;
+    auto store = KeyValueStore::Open(data.Path());
+    EXPECT_EQ(store->GetString("Treasure"), "lots");
+    EXPECT_EQ(store->GetInt("Money"), 500);
+}
+
+/// The assets with the first value of `key` in `file` replaced by the text `value`.
+void MutateAsset(const std::filesystem::path& root, const std::string& file, const std::string& key,
+                 const std::string& value) {
+    const std::filesystem::path path = root / file;
+    std::ifstream in(path);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::regex field("\"" + key + "\"\\s*:\\s*(\\[[^\\]]*\\]|[-+0-9.eE]+)");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, field)) << file << " has no " << key;
+    text.replace(static_cast<size_t>(match.position(0)), static_cast<size_t>(match.length(0)),
+                 "\"" + key + "\": " + value);
+    std::ofstream(path) << text;
+}
+
+TEST(RunnerTest, AssetValuesThePhysicsOrTheMoneyCannotTakeAreAssetErrors) {
+    struct Case {
+        const char* file;
+        const char* key;
+        const char* value;
+        const char* field;  // as the message names it
+    } cases[] = {
+        {"scenes/Game/Player.json", "linearDrag", "-1", "linearDrag"},
+        {"scenes/Game/Player.json", "position", "[1e39, 0, 0]", "object 'Player': field 'position'"},
+        {"scenes/Game/Player.json", "radius", "1e30", "radius"},
+        {"scenes/Game/Trade.json", "volume", "[1e30, 6]", "field 'volume'"},
+        {"Data/Settings.json", "price", "-5", "backpackLevels[0].price"},
+        {"Data/PlayerAnimator.json", "length", "1e400", "number overflow"},
+    };
+    TempDir data;
+    for (const Case& c : cases) {
+        TempDir assets;
+        std::filesystem::copy(SANDSCAN_ASSETS_DIR, assets.Path(), std::filesystem::copy_options::recursive);
+        MutateAsset(assets.Path(), c.file, c.key, c.value);
+        const RunResult run = RunHeadless({"--frames", "3", "--data-dir", data.Path().string()},
+                                          {"SANDSCAN_ASSETS=" + assets.Path().string()});
+        SCOPED_TRACE(std::string(c.file) + " " + c.key + " = " + c.value);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("asset error: " + (assets.Path() / c.file).string()), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.field), std::string::npos) << run.err;
     }
 }
 

@@ -15,6 +15,10 @@ struct RecordingHost : ScriptHost {
     std::string Dump(const std::string& file) override { log.push_back("dump " + file); return ""; }
     std::string Screenshot(const std::string&) override { return "no window"; }
     std::string Teleport(float, float) override { return ""; }
+    void PadDown(const std::string& name) override { log.push_back("paddown " + name); }
+    void PadUp(const std::string& name) override { log.push_back("padup " + name); }
+    void PadAxis(float x, float y) override { log.push_back("axis " + std::to_string(x) + " " + std::to_string(y)); }
+    void Focus(bool focused) override { log.push_back(focused ? "focus gained" : "focus lost"); }
 };
 
 // Runs frames until the script ends, logging the frame number before each command's effects.
@@ -48,9 +52,27 @@ TEST(ScriptTest, WaitsAndFramesLetExactlyThatManyFramesRun) {
     EXPECT_EQ(Play("frames 3\ndump\n"), (std::vector<std::string>{"4: dump "}));
 }
 
+TEST(ScriptTest, LongWaitRunsEveryFrameOfIt) {
+    // Half an hour at 60 frames per second; a float total of frame times ends 146 frames early.
+    std::string error;
+    auto commands = ParseScript("wait 1800\n", error);
+    ASSERT_TRUE(commands) << error;
+    ScriptRunner runner(std::move(*commands));
+    RecordingHost host;
+    int frames = 0;
+    while (runner.BeforeFrame(host, 1.0 / 60.0) == ScriptRunner::Step::RunFrame && frames <= 200000) ++frames;
+    EXPECT_EQ(frames, 108000);
+}
+
 TEST(ScriptTest, KeyTapHoldsForOneFrame) {
     EXPECT_EQ(Play("key tap Space\nframes 2\nclick DigButton\n"),
               (std::vector<std::string>{"1: keydown Space", "2: keyup Space", "3: click DigButton"}));
+}
+
+TEST(ScriptTest, PadAndFocusCommandsReachTheHostBetweenFrames) {
+    EXPECT_EQ(Play("pad down A\npad axis -1 0.5\nframes 1\npad up a\nfocus lost\nfocus gained\n"),
+              (std::vector<std::string>{"1: paddown A", "1: axis -1.000000 0.500000", "2: padup a", "2: focus lost",
+                                        "2: focus gained"}));
 }
 
 TEST(ScriptTest, QuitStopsAndHostErrorsNameTheLine) {
@@ -74,6 +96,22 @@ TEST(ScriptTest, MalformedLinesAreRejectedWithTheirNumber) {
         {"\n\nkey press Up", "line 3: expected 'key down|up|tap NAME'"},
         {"teleport 1 two", "line 1: expected 'teleport X Z' with numbers"},
         {"quit now", "line 1: expected 'quit'"},
+        // Numbers that would never end a wait or that no screen or body can hold.
+        {"wait nan", "line 1: 'nan' is not a number of seconds"},
+        {"frames 1\nwait inf", "line 2: 'inf' is not a number of seconds"},
+        {"wait 3.4e38", "line 1: '3.4e38' is not a number of seconds"},
+        {"wait 1e400", "line 1: '1e400' is not a number of seconds"},
+        {"touch down nan 5", "line 1: expected 'touch down X Y' with numbers"},
+        {"touch move 5 -inf", "line 1: expected 'touch move X Y' with numbers"},
+        {"teleport inf 0", "line 1: expected 'teleport X Z' with numbers"},
+        {"teleport 0 nan", "line 1: expected 'teleport X Z' with numbers"},
+        {"teleport 1e30 0", "line 1: expected 'teleport X Z' with numbers"},
+        {"pad down select", "line 1: unknown pad button 'select'"},
+        {"pad press a", "line 1: expected 'pad down|up BUTTON' or 'pad axis X Y'"},
+        {"pad axis 0.5", "line 1: expected 'pad axis X Y' with numbers"},
+        {"pad axis 1.5 0", "line 1: pad axis values must lie in -1 to 1"},
+        {"pad axis 0 nan", "line 1: expected 'pad axis X Y' with numbers"},
+        {"focus away", "line 1: expected 'focus lost' or 'focus gained'"},
     };
     for (const auto& [source, message] : cases) {
         std::string error;

@@ -10,6 +10,8 @@ namespace {
 
 using Kind = InputEvent::Kind;
 
+static_assert(SDL_CONTROLLER_BUTTON_DPAD_RIGHT == static_cast<int>(PadButton::DpadRight));
+
 // The mouse as a touch: its own device, one finger.
 constexpr int64_t kMouseDevice = SDL_MOUSE_TOUCHID;
 constexpr int64_t kMouseFinger = 0;
@@ -82,8 +84,72 @@ bool SdlInputSource::HandleEvent(const SDL_Event& event) {
             }
             return true;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            HandleController(event);
+            return true;
         default:
             return false;
+    }
+}
+
+SdlInputSource::~SdlInputSource() {
+    for (SDL_GameController* pad : _pads) SDL_GameControllerClose(pad);
+}
+
+void SdlInputSource::HandleController(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+                if (std::ranges::find(_pads, pad) == _pads.end()) {
+                    _pads.push_back(pad);
+                } else {
+                    SDL_GameControllerClose(pad);  // already open: drop the extra reference
+                }
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            SDL_GameController* pad = SDL_GameControllerFromInstanceID(event.cdevice.which);
+            if (const auto found = std::ranges::find(_pads, pad); pad && found != _pads.end()) {
+                SDL_GameControllerClose(pad);
+                _pads.erase(found);
+            }
+            // An unplugged pad lets go of everything it held.
+            if (_pads.empty()) {
+                for (int b = 0; b < PadButtonCount; ++b) {
+                    _pending.push_back(InputEvent::OfPad(Kind::PadUp, static_cast<PadButton>(b)));
+                }
+                _stick = Vector2(0.f);
+                _pending.push_back(InputEvent::OfStick(_stick));
+            }
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            // SDL's button order is PadButton's.
+            if (event.cbutton.button < PadButtonCount) {
+                const auto button = static_cast<PadButton>(event.cbutton.button);
+                _pending.push_back(
+                    InputEvent::OfPad(event.type == SDL_CONTROLLERBUTTONDOWN ? Kind::PadDown : Kind::PadUp, button));
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const float value = std::max(static_cast<float>(event.caxis.value) / 32767.f, -1.f);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                _stick.x = value;
+            } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+                _stick.y = -value;  // SDL's y points down
+            } else {
+                break;
+            }
+            _pending.push_back(InputEvent::OfStick(_stick));
+            break;
+        }
+        default:
+            break;
     }
 }
 

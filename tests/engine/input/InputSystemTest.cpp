@@ -120,3 +120,35 @@ TEST(KeyNameTest, LooksUpSdlNamesIgnoringCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputSystemTest, GamepadButtonsAndStickFollowTheSourceAcrossFrames) {
+    source.PadDown(PadButton::A);
+    source.PadStick(0.5f, -2.f);  // out of range: clamped
+    test.Frame();
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::A));
+    EXPECT_TRUE(Input::GetPadButton(PadButton::A));
+    EXPECT_FALSE(Input::GetPadButton(PadButton::B));
+    EXPECT_EQ(Input::PadStick(), Vector2(0.5f, -1.f));
+    test.Frame();
+    EXPECT_FALSE(Input::GetPadButtonDown(PadButton::A));
+    EXPECT_TRUE(Input::GetPadButton(PadButton::A));
+    EXPECT_EQ(Input::PadStick(), Vector2(0.5f, -1.f));  // the stick stays where it was left
+    source.PadUp(PadButton::A);
+    source.PadUp(PadButton::Start);  // a button never pressed: nothing
+    test.Frame();
+    EXPECT_TRUE(Input::GetPadButtonUp(PadButton::A));
+    EXPECT_FALSE(Input::GetPadButtonUp(PadButton::Start));
+}
+
+TEST(PadButtonTest, NamesAreSdlsAndReadIgnoringCase) {
+    EXPECT_EQ(PadButtonFromName("start"), PadButton::Start);
+    EXPECT_EQ(PadButtonFromName("A"), PadButton::A);
+    EXPECT_EQ(PadButtonFromName("dpright"), PadButton::DpadRight);
+    EXPECT_EQ(PadButtonName(PadButton::LeftShoulder), "leftshoulder");
+    EXPECT_FALSE(PadButtonFromName("select"));
+    EXPECT_FALSE(PadButtonFromName(""));
+}
+
+}  // namespace

@@ -7,9 +7,12 @@
 #include <regex>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ScratchDir.h"
 #include "engine/storage/KeyValueStore.h"
+#include "support/CaseName.h"
 
 namespace fs = std::filesystem;
 
@@ -120,7 +123,7 @@ TEST_F(KeyValueStoreTest, ValueKeepsTheTypeItWasWrittenWith) {
     auto store = Open();
     store->SetString("Text", "12");
     store->SetInt("Number", 42);
-    EXPECT_EQ(store->GetInt("Text", 7), 7);
+    EXPECT_EQ(store->GetInt("Text", 7), 12);  // a text holding an integer exactly reads as it
     EXPECT_EQ(store->GetString("Text"), "12");
     EXPECT_EQ(store->GetString("Number", "x"), "42");
     EXPECT_EQ(store->GetInt("Missing", 5), 5);
@@ -141,6 +144,17 @@ void WriteWrongSchema(const fs::path& file) {
 }
 void WriteOtherAppsDatabase(const fs::path& file) { QueryOther(file, "CREATE TABLE scores (player, points)"); }
 void MakeDirectory(const fs::path& file) { fs::create_directories(file / "inside"); }
+
+/// A real save of a few pages, closed cleanly (everything in the main file), then cut short by `bytes`.
+void WriteSaveCutShortBy(const fs::path& file, size_t bytes) {
+    {
+        auto store = KeyValueStore::Open(file.parent_path());
+        store->SetInt("Money", 123456);
+        store->SetString("Areas", std::string(6000, 'a'));
+    }
+    fs::remove(file.string() + ".lock");
+    fs::resize_file(file, fs::file_size(file) - bytes);
+}
 
 class BrokenSaveTest : public KeyValueStoreTest, public ::testing::WithParamInterface<BrokenSave> {};
 
@@ -175,7 +189,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrokenSaveTest,
                          ::testing::Values(BrokenSave{"RandomBytes", WriteRandomBytes},
                                            BrokenSave{"WrongSchema", WriteWrongSchema},
                                            BrokenSave{"OtherAppsDatabase", WriteOtherAppsDatabase},
-                                           BrokenSave{"Directory", MakeDirectory}),
+                                           BrokenSave{"Directory", MakeDirectory},
+                                           // Torn writes: the lost bytes are the end of the last page.
+                                           BrokenSave{"CutShortByOneByte", [](const fs::path& f) { WriteSaveCutShortBy(f, 1); }},
+                                           BrokenSave{"CutShortBySevenBytes", [](const fs::path& f) { WriteSaveCutShortBy(f, 7); }},
+                                           BrokenSave{"CutShortByAPage", [](const fs::path& f) { WriteSaveCutShortBy(f, 4096); }}),
                          [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(KeyValueStoreTest, SecondBreakageInTheSameSecondKeepsBothCopies) {
@@ -200,6 +218,196 @@ TEST_F(KeyValueStoreTest, UnwritableFolderFallsBackToMemory) {
     EXPECT_EQ(notice.find('\n'), std::string::npos);
     store->SetInt("Money", 3);
     EXPECT_EQ(store->GetInt("Money"), 3);
+}
+
+
+/// Another program's connection that holds the save locked for writing while it lives.
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& file) {
+        sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr);
+        EXPECT_EQ(sqlite3_exec(_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~WriteLock() { Release(); }
+    void Release() {
+        if (!_db) return;
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(_db);
+        _db = nullptr;
+    }
+
+private:
+    sqlite3* _db = nullptr;
+};
+
+TEST_F(KeyValueStoreTest, ValuesWrittenTogetherAreOneCommit) {
+    auto store = Open();
+    store->SetInt("Money", 500);
+    store->WriteTogether([&] {
+        store->SetInt("Money", 200);
+        store->WriteTogether([&] { store->SetInt("BackpackLevel", 1); });  // joins the outer one
+        // A kill here keeps neither change.
+        EXPECT_EQ(QueryOther(SaveFile(), "SELECT value FROM prefs WHERE key = 'Money'"), "500");
+        EXPECT_EQ(QueryOther(SaveFile(), "SELECT value FROM prefs WHERE key = 'BackpackLevel'"), "<done>");
+        EXPECT_EQ(store->GetInt("Money"), 200);
+    });
+    EXPECT_EQ(QueryOther(SaveFile(), "SELECT value FROM prefs WHERE key = 'Money'"), "200");
+    EXPECT_EQ(QueryOther(SaveFile(), "SELECT value FROM prefs WHERE key = 'BackpackLevel'"), "1");
+}
+
+TEST_F(KeyValueStoreTest, FailedWritesStayInMemoryAreReportedOnceAndWrittenLater) {
+    auto store = Open();
+    store->SetInt("Money", 10);
+    EXPECT_TRUE(store->Writable());
+    WriteLock lock(SaveFile());
+    store->SetInt("Money", 20);
+    store->SetInt("BackpackLevel", 2);
+    EXPECT_FALSE(store->Writable());
+    EXPECT_EQ(store->Unwritten(), 2u);
+    EXPECT_EQ(store->GetInt("Money"), 20);
+    EXPECT_NE(store->LastError().find("could not be written"), std::string::npos) << store->LastError();
+    const std::vector<std::string> notices = store->TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("kept in memory"), std::string::npos) << notices[0];
+    EXPECT_FALSE(store->Flush(true));
+    EXPECT_TRUE(store->TakeNotices().empty());
+
+    lock.Release();
+    EXPECT_TRUE(store->Flush(true));
+    EXPECT_TRUE(store->Writable());
+    EXPECT_EQ(store->Unwritten(), 0u);
+    EXPECT_EQ(store->TakeNotices().size(), 1u);
+    EXPECT_EQ(QueryOther(SaveFile(), "SELECT value FROM prefs WHERE key = 'Money'"), "20");
+    EXPECT_EQ(QueryOther(SaveFile(), "SELECT value FROM prefs WHERE key = 'BackpackLevel'"), "2");
+}
+
+struct StoredValue {
+    const char* name;
+    const char* sql;    // the value as an SQL literal
+    int expected;       // GetInt with fallback -1
+    bool readable;      // read as it is, without a notice
+};
+
+class StoredValueTest : public KeyValueStoreTest, public ::testing::WithParamInterface<StoredValue> {};
+
+TEST_P(StoredValueTest, ReadsWhenExactOtherwiseKeepsTheFileValue) {
+    Open().reset();
+    const std::string literal = GetParam().sql;
+    QueryOther(SaveFile(), ("INSERT INTO prefs (key, value) VALUES ('Money', " + literal + ")").c_str());
+    const std::string before = QueryOther(SaveFile(), "SELECT quote(value) FROM prefs WHERE key = 'Money'");
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("Money", -1), GetParam().expected);
+        EXPECT_EQ(store->GetInt("Money", -1), GetParam().expected);
+        EXPECT_EQ(store->TakeNotices().size(), GetParam().readable ? 0u : 1u);
+        store->SetInt("Money", 7);
+        EXPECT_EQ(store->GetInt("Money", -1), 7);
+        EXPECT_TRUE(store->Writable());
+    }
+    const std::string after = QueryOther(SaveFile(), "SELECT quote(value) FROM prefs WHERE key = 'Money'");
+    if (GetParam().readable) {
+        EXPECT_EQ(after, "7");
+    } else {
+        EXPECT_EQ(after, before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, StoredValueTest,
+                         ::testing::Values(StoredValue{"text integer", "'500'", 500, true},
+                                           StoredValue{"text negative", "'-42'", -42, true},
+                                           StoredValue{"real integer", "500.0", 500, true},
+                                           StoredValue{"text word", "'abc'", -1, false},
+                                           StoredValue{"text with spaces", "' 500'", -1, false},
+                                           StoredValue{"real fraction", "0.5", -1, false},
+                                           StoredValue{"real beyond 32 bits", "1e10", -1, false},
+                                           StoredValue{"integer beyond 32 bits", "2147483648", -1, false},
+                                           StoredValue{"text beyond 32 bits", "'2147483648'", -1, false},
+                                           StoredValue{"blob", "x'01f4'", -1, false},
+                                           StoredValue{"null", "NULL", -1, false}),
+                         NamedCase{});
+
+TEST_F(KeyValueStoreTest, SecondGameOnAFolderPlaysFromMemoryAndNeverWrites) {
+    auto first = Open();
+    first->SetInt("Money", 300);
+    std::string second;
+    auto other = KeyValueStore::Open(dir.path(), &second);
+    EXPECT_TRUE(other->InMemory());
+    EXPECT_FALSE(other->Writable());
+    EXPECT_NE(second.find("in use by another game"), std::string::npos) << second;
+    EXPECT_EQ(other->GetInt("Money"), 300);
+    other->SetInt("Money", 1);
+    first->SetInt("Money", 400);
+    other.reset();
+    EXPECT_EQ(QueryOther(SaveFile(), "SELECT value FROM prefs WHERE key = 'Money'"), "400");
+    EXPECT_TRUE(BrokenFiles(dir.path()).empty());
+    first.reset();
+    EXPECT_EQ(Open()->GetInt("Money"), 400);
+    EXPECT_EQ(notice, "");
+}
+
+TEST_F(KeyValueStoreTest, ReadOnlySaveIsPlayedFromAndNeverMovedAside) {
+    if (geteuid() == 0) GTEST_SKIP() << "file modes do not stop root";
+    Open()->SetInt("Money", 900);
+    fs::remove(dir.path() / "save.db.lock");
+    fs::permissions(SaveFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("Money"), 900);
+    EXPECT_TRUE(store->InMemory());
+    EXPECT_NE(notice.find("cannot be written; playing from its saved values"), std::string::npos) << notice;
+    EXPECT_TRUE(BrokenFiles(dir.path()).empty());
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    auto inReadOnlyFolder = Open();
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(inReadOnlyFolder->GetInt("Money"), 900) << notice;
+}
+
+TEST_F(KeyValueStoreTest, OddFilesEndStartUpAtOnce) {
+    ASSERT_EQ(mkfifo(SaveFile().c_str(), 0644), 0);
+    auto store = Open();  // opening the pipe would wait for a writer for ever
+    EXPECT_TRUE(store->InMemory());
+    EXPECT_NE(notice.find("is not a regular file"), std::string::npos) << notice;
+    EXPECT_TRUE(fs::is_fifo(SaveFile()));
+    fs::remove(SaveFile());
+
+    if (geteuid() == 0) GTEST_SKIP() << "folder modes do not stop root";
+    const fs::path closed = dir.path() / "closed";
+    fs::create_directories(closed);
+    fs::permissions(closed, fs::perms::none);
+    auto locked = KeyValueStore::Open(closed, &notice);
+    fs::permissions(closed, fs::perms::owner_all);
+    EXPECT_TRUE(locked->InMemory());
+    EXPECT_NE(notice.find("cannot be reached"), std::string::npos) << notice;
+}
+
+TEST_F(KeyValueStoreTest, DamagedSavesNeverCrashAndAreReadOrMovedAside) {
+    WriteSaveCutShortBy(SaveFile(), 0);
+    const std::string good = ReadAll(SaveFile());
+    std::mt19937 random(20261225);
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes = good;
+        switch (round % 3) {
+            case 0: bytes.resize(random() % bytes.size()); break;
+            case 1:
+                for (int flip = 0; flip < 4; ++flip) bytes[random() % bytes.size()] ^= static_cast<char>(1 + random() % 255);
+                break;
+            default: {
+                const size_t at = random() % bytes.size();
+                std::fill(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(std::min(bytes.size(), at + 64)), '\0');
+            }
+        }
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        std::ofstream(SaveFile(), std::ios::binary) << bytes;
+        auto store = Open();
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int money = store->GetInt("Money", -1);
+        // Either the values as saved, or a fresh game after the file was moved aside.
+        if (notice.empty()) {
+            EXPECT_TRUE(money == 123456 || money == -1) << money;
+        } else {
+            EXPECT_EQ(money, -1);
+            EXPECT_EQ(BrokenFiles(dir.path()).size() >= 1, notice.find("moved to") != std::string::npos) << notice;
+        }
+    }
 }
 
 TEST(PlayerPrefsTest, UsesTheInstalledStoreOrAFreshOneInMemory) {

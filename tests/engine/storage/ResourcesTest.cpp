@@ -5,6 +5,7 @@
 #include "ScratchDir.h"
 #include "engine/storage/Resources.h"
 #include "support/AssetErrors.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -43,6 +44,42 @@ TEST_F(ResourcesTest, MissingOrMalformedFileNamesTheFile) {
     EXPECT_NE(message.find("malformed JSON"), std::string::npos) << message;
     EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
 }
+
+struct MalformedFile {
+    const char* name;
+    std::string text;  // empty: a folder stands where the file should be
+    const char* problem;
+};
+
+class MalformedFileTest : public ResourcesTest, public ::testing::WithParamInterface<MalformedFile> {};
+
+TEST_P(MalformedFileTest, ErrorNamesTheFile) {
+    if (GetParam().text.empty()) {
+        std::filesystem::create_directories(dir.path() / "Data" / "Odd.json");
+    } else {
+        dir.Write("Data/Odd.json", GetParam().text);
+    }
+    const std::string message = AssetErrorOf([] { Resources::Load("Data/Odd"); });
+    EXPECT_TRUE(message.starts_with(File("Data/Odd") + ":")) << message;
+    EXPECT_NE(message.find(GetParam().problem), std::string::npos) << message;
+    EXPECT_EQ(message.find("json.exception"), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MalformedFileTest,
+    ::testing::Values(MalformedFile{"a folder", "", "asset is a folder"},
+                      MalformedFile{"a number beyond double", R"({"price": 1e400})", "number overflow"},
+                      // Deep enough to overflow the stack of a recursive reader in the sanitizer build.
+                      MalformedFile{"arrays nested 5000 deep", std::string(5000, '[') + std::string(5000, ']'),
+                                    "nested deeper than 128 levels"},
+                      MalformedFile{"objects nested 200 deep in text",
+                                    [] {
+                                        std::string text = R"({"s": "[[[[", "x": )";
+                                        for (int i = 0; i < 200; ++i) text += R"({"a": )";
+                                        return text + "1" + std::string(201, '}');
+                                    }(),
+                                    ":1:"}),
+    NamedCase{});
 
 struct FieldCase {
     const char* label;

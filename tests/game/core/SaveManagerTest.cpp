@@ -140,7 +140,9 @@ TEST_P(SaveManagerBadTextTest, BadRecordsChangeNoAreaAndAreReportedInOneLine) {
     EXPECT_FALSE(first->built || second->built);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("\"Areas\""), std::string::npos) << err;
-    if (c.unreadable) EXPECT_EQ(PlayerPrefs::GetString("Areas"), c.text) << "kept until the first real save";
+    if (c.unreadable) {
+        EXPECT_EQ(PlayerPrefs::GetString("Areas"), c.text) << "kept until the first real save";
+    }
 }
 
 const std::string kGood = R"({"name":"Area2","currentBank":200,"isBuilt":false})";

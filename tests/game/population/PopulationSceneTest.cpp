@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/Runtime.h"
@@ -13,6 +14,8 @@
 #include "game/hunting/Treasure.h"
 #include "game/population/AICustomer.h"
 #include "game/population/AIManager.h"
+#include "game/population/AIMovement.h"
+#include "game/population/Swimmer.h"
 #include "game/trade/Backpack.h"
 #include "game/trade/Cash.h"
 #include "game/trade/CashContainer.h"
@@ -81,6 +84,41 @@ TEST_F(PopulationSceneTest, DeliveredTreasuresAreBoughtAndPaidIntoTheGrid) {
     }
 }
 
+// The authored beach: visitors walk and rest for minutes while every sunbed point stays with one holder at most.
+TEST_F(PopulationSceneTest, TheBeachIsPopulatedAndNoSunbedPointIsEverHeldTwice) {
+    AIManager* manager = AIManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_GE(manager->Visitors().size(), 20u);
+    EXPECT_GE(World::Current().FindObjectsOfType<Swimmer>().size(), 3u);
+    // Each authored point names itself SunbedPoint<n>.
+    size_t total = 0;
+    while (World::Current().Find("SunbedPoint" + std::to_string(total))) ++total;
+    ASSERT_GT(total, 0u);
+    int rested = 0;
+    for (int frame = 0; frame < 60 * 90; ++frame) {
+        runtime->Frame(0);
+        std::multiset<const GameObject*> points;
+        for (const Handle<GameObject>& point : manager->sunbeds) points.insert(point.Get());
+        for (const Handle<AIMovement>& visitor : manager->Visitors()) {
+            const AIMovement::MovementType type = visitor->Type();
+            if (type == AIMovement::MovementType::SunbedLaying || type == AIMovement::MovementType::SunbedSitting) {
+                points.insert(visitor->Target());
+                rested += visitor->IsDestinationReached();
+            }
+        }
+        ASSERT_EQ(points.size(), total) << "frame " << frame;
+        ASSERT_EQ(std::set<const GameObject*>(points.begin(), points.end()).size(), total) << "frame " << frame;
+    }
+    EXPECT_GT(rested, 0) << "visitors reach the sunbeds";
+}
+
+const nlohmann::json* ObjectData(nlohmann::json& scene, const std::string& name) {
+    for (nlohmann::json& object : scene["objects"]) {
+        if (object["name"] == name) return &object["data"];
+    }
+    return nullptr;
+}
+
 struct BrokenScene {
     const char* name;
     std::function<void(nlohmann::json& game, nlohmann::json& population)> edit;
@@ -147,7 +185,24 @@ INSTANTIATE_TEST_SUITE_P(
                         auto& include = game["include"];
                         include.erase(std::find(include.begin(), include.end(), "scenes/Game/Trade"));
                     },
-                    "object 'AIManager': customers need a shop"}),
+                    "object 'AIManager': customers need a shop"},
+        BrokenScene{"VisitorsWithoutATemplate",
+                    [](nlohmann::json&, nlohmann::json& population) {
+                        const_cast<nlohmann::json*>(ObjectData(population, "AIManager"))->erase("botPrefab");
+                    },
+                    "object 'AIManager': field 'botPrefab'"},
+        BrokenScene{"SwimmersWithoutTextures",
+                    [](nlohmann::json&, nlohmann::json& population) {
+                        const_cast<nlohmann::json*>(ObjectData(population, "AIManager"))->erase("swimmerTextures");
+                    },
+                    "object 'Swimmer0': swimmers need swimmer palettes"},
+        BrokenScene{"SunbedPointWithoutASunbed",
+                    [](nlohmann::json&, nlohmann::json& population) {
+                        for (nlohmann::json& object : population["objects"]) {
+                            if (object["name"] == "SunbedPoint0") object.erase("parent");
+                        }
+                    },
+                    "object 'AIManager': field 'sunbeds': the sunbed point 'SunbedPoint0' has no sunbed parent"}),
     [](const ::testing::TestParamInfo<BrokenScene>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -89,3 +89,38 @@ TEST_F(InputSystemTest, SdlKeysMapByNameAndRepeatsAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+SDL_Event PadButtonEvent(Uint32 type, Uint8 button) {
+    SDL_Event event{};
+    event.type = type;
+    event.cbutton.button = button;
+    return event;
+}
+
+SDL_Event PadAxisEvent(Uint8 axis, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = axis;
+    event.caxis.value = value;
+    return event;
+}
+
+TEST_F(InputSystemTest, GameControllerButtonsAndTheLeftStickMapToThePad) {
+    auto& source = input.SetSource<SdlInputSource>();
+    EXPECT_TRUE(source.HandleEvent(PadButtonEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START)));
+    source.HandleEvent(PadAxisEvent(SDL_CONTROLLER_AXIS_LEFTX, 32767));
+    source.HandleEvent(PadAxisEvent(SDL_CONTROLLER_AXIS_LEFTY, -32768));  // SDL's up
+    source.HandleEvent(PadAxisEvent(SDL_CONTROLLER_AXIS_RIGHTX, 20000));  // not the steering stick
+    test.Frame();
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::Start));
+    EXPECT_EQ(Input::PadStick(), Vector2(1.f, 1.f));
+    source.HandleEvent(PadButtonEvent(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START));
+    source.HandleEvent(PadButtonEvent(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B));
+    test.Frame();
+    EXPECT_TRUE(Input::GetPadButtonUp(PadButton::Start));
+    EXPECT_TRUE(Input::GetPadButton(PadButton::B));
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "engine/audio/Mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/audio/Synth.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+
+/// A full-scale square tone: the loudest a sound can be.
+Sound Loud(const char* name, float seconds, int maxVoices, bool loop = false) {
+    std::vector<float> samples = Synth::Silence(kRate, seconds);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 40) % 2 ? 1.f : -1.f;
+    return {name, std::move(samples), 1.f, maxVoices, loop};
+}
+
+struct Mix {
+    float peak = 0;
+    double energy = 0;
+};
+
+/// Mixes `seconds` in device-sized blocks.
+Mix MixFor(Mixer& mixer, float seconds) {
+    std::vector<float> block(2 * 512);
+    Mix result;
+    for (int done = 0; done < static_cast<int>(seconds * kRate); done += 512) {
+        mixer.Mix(block.data(), 512);
+        for (float s : block) {
+            result.peak = std::max(result.peak, std::abs(s));
+            result.energy += static_cast<double>(s) * s;
+        }
+    }
+    return result;
+}
+
+class MixerTest : public ::testing::Test {
+protected:
+    Mixer mixer{kRate};
+};
+
+TEST_F(MixerTest, ManyLoudSoundsAtOnceStayWithinTheirLimitsAndNeverClip) {
+    mixer.Add(Loud("Coin", 0.3f, 4));
+    mixer.Add(Loud("Thud", 0.3f, 3));
+    // Thirty coins and thirty thuds in one second, as when a bus load pays at once.
+    Mix mix;
+    for (int i = 0; i < 30; ++i) {
+        mixer.Play("Coin");
+        mixer.Play("Thud");
+        EXPECT_LE(mixer.VoiceCount(), 7u);
+        const Mix part = MixFor(mixer, 1.f / 30.f);
+        mix.peak = std::max(mix.peak, part.peak);
+    }
+    EXPECT_LT(mix.peak, 1.f);
+    EXPECT_GT(mix.peak, 0.7f);
+    // Every voice ends with its sound.
+    MixFor(mixer, 0.4f);
+    EXPECT_EQ(mixer.VoiceCount(), 0u);
+}
+
+TEST_F(MixerTest, TheMixerNeverHoldsMoreThanSixteenVoicesAndKeepsItsLoop) {
+    mixer.Add(Loud("Bed", 1.f, 1, true));
+    const int bed = mixer.Play("Bed");
+    for (int i = 0; i < 20; ++i) mixer.Add(Loud(("S" + std::to_string(i)).c_str(), 1.f, 1));
+    for (int i = 0; i < 20; ++i) mixer.Play("S" + std::to_string(i));
+    EXPECT_EQ(mixer.VoiceCount(), Mixer::kMaxVoices);
+    EXPECT_TRUE(mixer.IsPlaying(bed));
+}
+
+TEST_F(MixerTest, SoundOffSilencesAtOnceAndSkipsOneShotsButKeepsTheLoopForLater) {
+    mixer.Add(Loud("Bed", 0.5f, 1, true));
+    mixer.Add(Loud("Coin", 0.2f, 4));
+    mixer.Play("Bed");
+    EXPECT_GT(MixFor(mixer, 0.1f).energy, 0);
+
+    mixer.SetEnabled(false);
+    MixFor(mixer, 0.02f);  // the short fade
+    EXPECT_EQ(MixFor(mixer, 0.2f).peak, 0.f);
+    EXPECT_EQ(mixer.Play("Coin"), 0);
+    EXPECT_EQ(mixer.History().size(), 1u);  // the bed only: a sound not played is not recorded
+
+    mixer.SetEnabled(true);
+    MixFor(mixer, 0.02f);
+    EXPECT_GT(MixFor(mixer, 0.1f).peak, 0.5f);
+}
+
+TEST_F(MixerTest, PauseHoldsWhatPlaysWhileSoundsStartedDuringThePausePlay) {
+    mixer.Add(Loud("Bed", 0.5f, 1, true));
+    mixer.Add(Loud("Click", 0.05f, 2));
+    mixer.Play("Bed");
+    mixer.SetPaused(true);
+    EXPECT_EQ(MixFor(mixer, 0.1f).peak, 0.f);
+    mixer.Play("Click");
+    EXPECT_GT(MixFor(mixer, 0.1f).peak, 0.f);
+    EXPECT_EQ(MixFor(mixer, 0.1f).peak, 0.f);  // the click is over, the bed still held
+    mixer.SetPaused(false);
+    EXPECT_GT(MixFor(mixer, 0.1f).peak, 0.f);
+}
+
+TEST_F(MixerTest, PitchChangesHowLongASoundLastsAndTheHistoryKeepsTheLast32) {
+    mixer.Add(Loud("Beep", 0.1f, 2));
+    mixer.Play("Beep", 2.f);
+    MixFor(mixer, 0.06f);
+    EXPECT_EQ(mixer.VoiceCount(), 0u);
+    mixer.Play("Beep", 0.5f);
+    MixFor(mixer, 0.15f);
+    EXPECT_EQ(mixer.VoiceCount(), 1u);
+
+    for (int i = 0; i < 40; ++i) mixer.Play("Beep");
+    EXPECT_EQ(mixer.History().size(), Mixer::kHistorySize);
+    EXPECT_EQ(mixer.Play("Nothing"), 0);
+}
+
+}  // namespace
