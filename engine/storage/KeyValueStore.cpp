@@ -106,6 +106,8 @@ sqlite3* OpenForReading(const fs::path& file) {
     return nullptr;
 }
 
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) { return fs::path(file.string() + suffix); }
+
 /// A database cut short (a torn write) can still pass SQLite's checks when the lost bytes were at the
 /// end of the last page: its size must be whole pages, and no fewer than its header counts.
 bool WholePages(const fs::path& file) {
@@ -113,6 +115,14 @@ bool WholePages(const fs::path& file) {
     const auto size = fs::file_size(file, ec);
     if (ec) return false;
     if (size == 0) return true;
+    // A log with frames still to be replayed (a checkpoint cut short) completes the file when SQLite opens it.
+    {
+        std::array<unsigned char, 4> magic{};
+        std::ifstream log(WithSuffix(file, "-wal"), std::ios::binary);
+        log.read(reinterpret_cast<char*>(magic.data()), magic.size());
+        const bool isLog = log && magic[0] == 0x37 && magic[1] == 0x7f && magic[2] == 0x06 && (magic[3] & 0xfe) == 0x82;
+        if (isLog && fs::file_size(WithSuffix(file, "-wal"), ec) > 32 && !ec) return true;
+    }
     std::array<unsigned char, 100> header{};
     std::ifstream stream(file, std::ios::binary);
     if (!stream.read(reinterpret_cast<char*>(header.data()), header.size())) return false;
@@ -175,8 +185,6 @@ std::string UtcStamp() {
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
 }
-
-fs::path WithSuffix(const fs::path& file, const std::string& suffix) { return fs::path(file.string() + suffix); }
 
 bool Exists(const fs::path& file) {
     std::error_code ignored;

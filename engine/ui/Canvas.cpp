@@ -44,8 +44,12 @@ bool Canvas::IsRootCanvas() const {
 bool Canvas::IsShown() const { return Enabled() && gameObject().ActiveInHierarchy(); }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(const World& world) {
-    std::vector<Canvas*> roots = world.FindObjectsOfType<Canvas>();
-    std::erase_if(roots, [](const Canvas* canvas) { return !canvas->IsShown() || !canvas->IsRootCanvas(); });
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : _all) {
+        if (&canvas->gameObject().GetWorld() == &world && canvas->IsShown() && canvas->IsRootCanvas()) {
+            roots.push_back(canvas);
+        }
+    }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return roots;

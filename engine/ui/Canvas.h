@@ -11,6 +11,11 @@ class World;
 
 class Canvas : public Component {
 public:
+    Canvas() { _all.push_back(this); }
+    ~Canvas() override { std::erase(_all, this); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
     Vector2 referenceResolution{1080.f, 1920.f};
     /// 0 matches the width, 1 the height, values between blend the two on a logarithmic scale.
     float matchWidthOrHeight = 0.f;
@@ -32,6 +37,10 @@ public:
     std::vector<Graphic*> GraphicsInDrawOrder() const;
     /// The shown graphics of every shown root canvas, back to front.
     static std::vector<Graphic*> GraphicsInDrawOrder(const World& world);
+
+private:
+    /// Every canvas in creation order, so that finding the roots does not walk every component of the world.
+    static inline std::vector<Canvas*> _all;
 };
 
 /// Fades, locks or lets clicks through a part of the user interface: its object and everything below.

@@ -36,15 +36,6 @@ void SetText(Text* text, const std::string& value) {
     if (text) text->text = value;
 }
 
-/// The payment and the new level are saved in one commit.
-void WriteTogether(const std::function<void()>& changes) {
-    if (GlobalManager* global = GlobalManager::Instance()) {
-        global->WriteTogether(changes);
-    } else {
-        changes();
-    }
-}
-
 }  // namespace
 
 void Bungalow::Awake() {
@@ -161,7 +152,8 @@ void Bungalow::BuyBackpack() {
     }
     const BackpackLevel& record = settings.GetBackpackLevel(_backpackLevel + 1);
     bool improved = false;
-    WriteTogether([&] {
+    // The payment and the new level are saved in one commit.
+    GlobalManager::WriteTogether([&] {
         _backpackLevel = UpgradeEquipment(record, _backpackLevel, improved);
         if (improved) UpgradeBackpack(record);
     });
@@ -176,7 +168,8 @@ void Bungalow::BuyDetector() {
     }
     const DetectorLevel& record = settings.GetDetectorLevel(_detectorLevel + 1);
     bool improved = false;
-    WriteTogether([&] {
+    // The payment and the new level are saved in one commit.
+    GlobalManager::WriteTogether([&] {
         _detectorLevel = UpgradeEquipment(record, _detectorLevel, improved);
         if (improved) UpgradeDetector(record);
     });

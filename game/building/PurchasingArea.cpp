@@ -13,6 +13,7 @@
 #include "game/building/IPushable.h"
 #include "game/building/Stack.h"
 #include "game/core/GameAudio.h"
+#include "game/core/GlobalManager.h"
 #include "game/core/SaveManager.h"
 
 void PurchasingArea::Start() {
@@ -66,19 +67,24 @@ Routine PurchasingArea::Unstack() {
         co_await WaitSeconds(due - Clock::Now());
         Stack* stack = _stack.Get();
         if (!stack || stack->Cash() <= 0 || _currentBank >= price) continue;
-        const int paid = stack->Take(std::min(stack->PriceForOne(), price - _currentBank));
-        if (paid <= 0) continue;
-        if (Transform* item = stack->TakeItem()) JumpItemToArea(*item);
-        _currentBank += paid;
-        UpdateText();
-        if (_currentBank < price) {
-            SaveData();
-            continue;
-        }
-        if (_isUsed && _playerComponent && _player) _player->Push(transform().Position());
-        GameAudio::Play("Purchase");
-        SpawnItem();
+        // The money taken and the bank it went to are saved in one commit.
+        GlobalManager::WriteTogether([&] { Pay(*stack); });
     }
+}
+
+void PurchasingArea::Pay(Stack& stack) {
+    const int paid = stack.Take(std::min(stack.PriceForOne(), price - _currentBank));
+    if (paid <= 0) return;
+    if (Transform* item = stack.TakeItem()) JumpItemToArea(*item);
+    _currentBank += paid;
+    UpdateText();
+    if (_currentBank < price) {
+        SaveData();
+        return;
+    }
+    if (_isUsed && _playerComponent && _player) _player->Push(transform().Position());
+    GameAudio::Play("Purchase");
+    SpawnItem();
 }
 
 void PurchasingArea::JumpItemToArea(Transform& t) {

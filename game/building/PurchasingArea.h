@@ -60,6 +60,8 @@ protected:
 
 private:
     Routine Unstack();
+    /// One payment out of the stack: the money, the item's hop, the bank, and the building once it is paid.
+    void Pay(Stack& stack);
     void JumpItemToArea(Transform& t);
     void SpawnItem();
     void UpdateText();

@@ -16,7 +16,7 @@ public:
     int CurrentTreasure() const { return _currentTreasure; }
     int TutorialIsActive() const { return _tutorialIsActive; }
 
-    /// Adds `value` (may be negative) and stores the total; no bound is enforced.
+    /// Adds `value` (may be negative) and stores the total, saturating at the int range.
     void ChangeMoney(int value);
     void SetBackpack(int value);
     void SetDetector(int value);
@@ -25,7 +25,7 @@ public:
     void SaveAllData();
     /// Runs `changes` (calls to the setters above); the keys they write are committed together, so that a
     /// purchase never keeps the payment without the level.
-    void WriteTogether(const std::function<void()>& changes);
+    static void WriteTogether(const std::function<void()>& changes);
     /// Saves, stops every tween without completing it, and loads the scene in place of all others.
     void LoadScene(const std::string& name);
     /// Reads the saved progress and opens the game scene.

@@ -82,21 +82,21 @@ constexpr float kSwimmerCentre = 0.9f;
 
 Mesh TorsoModel() {
     MeshBuilder torso;
-    torso.Add(Painted(MeshFactory::RoundedBox({0.46f, 0.3f, 0.28f}, 0.06f), kShorts), {0.f, 0.08f, 0.f});
-    torso.Add(Painted(MeshFactory::RoundedBox({0.5f, 0.52f, 0.29f}, 0.1f), kShirt), {0.f, 0.44f, 0.f});
+    torso.Add(Painted(MeshFactory::RoundedBox({0.46f, 0.3f, 0.28f}, 0.06f, 1), kShorts), {0.f, 0.08f, 0.f});
+    torso.Add(Painted(MeshFactory::RoundedBox({0.5f, 0.52f, 0.29f}, 0.1f, 1), kShirt), {0.f, 0.44f, 0.f});
     return torso.Build("Torso");
 }
 
 Mesh HeadModel() {
     MeshBuilder head;
-    head.Add(Painted(MeshFactory::Sphere(0.21f, 2), kSkin), {0.f, 0.25f, 0.f});
+    head.Add(Painted(MeshFactory::Sphere(0.21f, 1), kSkin), {0.f, 0.25f, 0.f});
     for (const float side : {-1.f, 1.f}) {
         head.Add(Painted(MeshFactory::Sphere(0.028f, 1), kEyes), {side * 0.075f, 0.28f, 0.19f});
     }
     // Hair: a cap of the skull and a fringe at the back.
     head.Add(Painted(MeshFactory::Sphere(0.225f, 1), kHair), {0.f, 0.33f, -0.02f}, Math::Identity,
              {1.f, 0.62f, 1.f});
-    head.Add(Painted(MeshFactory::RoundedBox({0.36f, 0.2f, 0.12f}, 0.05f), kHair), {0.f, 0.26f, -0.15f});
+    head.Add(Painted(MeshFactory::RoundedBox({0.36f, 0.2f, 0.12f}, 0.05f, 1), kHair), {0.f, 0.26f, -0.15f});
     return head.Build("Head");
 }
 
@@ -113,7 +113,7 @@ Mesh LegModel() {
     MeshBuilder leg;
     leg.Add(Painted(MeshFactory::Cylinder(0.08f, length - 0.1f, 8), kSkin), {0.f, -(length - 0.1f) * 0.5f, 0.f});
     leg.Add(Painted(MeshFactory::Cylinder(0.095f, 0.24f, 8), kShorts), {0.f, -0.1f, 0.f});
-    leg.Add(Painted(MeshFactory::RoundedBox({0.18f, 0.1f, 0.3f}, 0.04f), kShoes), {0.f, 0.05f - length, 0.04f});
+    leg.Add(Painted(MeshFactory::RoundedBox({0.18f, 0.1f, 0.3f}, 0.04f, 1), kShoes), {0.f, 0.05f - length, 0.04f});
     return leg.Build("Leg");
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <regex>
+
 #include "app/Script.h"
 
 namespace {
@@ -62,6 +66,32 @@ TEST(ScriptTest, LongWaitRunsEveryFrameOfIt) {
     int frames = 0;
     while (runner.BeforeFrame(host, 1.0 / 60.0) == ScriptRunner::Step::RunFrame && frames <= 200000) ++frames;
     EXPECT_EQ(frames, 108000);
+}
+
+TEST(ScriptTest, RandomLinesParseToFiniteCommandsOrNameTheirLine) {
+    const char* words[] = {"wait", "frames", "touch", "down", "move", "up", "key", "tap", "Up", "teleport", "click",
+                           "dump", "quit", "1", "-1", "0.5", "1e10", "3.4e38", "1e400", "nan", "-nan", "inf",
+                           "-inf", "0x10", "2147483648", "", "#", "\t"};
+    std::mt19937 random(424242);
+    for (int round = 0; round < 2000; ++round) {
+        std::string source;
+        const int lines = 1 + static_cast<int>(random() % 4);
+        for (int line = 0; line < lines; ++line) {
+            const int count = 1 + static_cast<int>(random() % 4);
+            for (int w = 0; w < count; ++w) source += std::string(words[random() % std::size(words)]) + " ";
+            source += "\n";
+        }
+        std::string error;
+        const auto commands = ParseScript(source, error);
+        if (!commands) {
+            EXPECT_TRUE(std::regex_search(error, std::regex("^line [1-4]: "))) << source << "\n" << error;
+            continue;
+        }
+        for (const ScriptCommand& command : *commands) {
+            EXPECT_TRUE(std::isfinite(command.seconds) && command.seconds <= kMaxWaitSeconds) << source;
+            EXPECT_TRUE(std::isfinite(command.x) && std::isfinite(command.y)) << source;
+        }
+    }
 }
 
 TEST(ScriptTest, KeyTapHoldsForOneFrame) {

@@ -361,14 +361,15 @@ TEST_F(KeyValueStoreTest, ReadOnlySaveIsPlayedFromAndNeverMovedAside) {
     EXPECT_EQ(inReadOnlyFolder->GetInt("Money"), 900) << notice;
 }
 
-TEST_F(KeyValueStoreTest, OddFilesEndStartUpAtOnce) {
+TEST_F(KeyValueStoreTest, PipeNamedLikeTheSaveEndsStartUpAtOnce) {
     ASSERT_EQ(mkfifo(SaveFile().c_str(), 0644), 0);
     auto store = Open();  // opening the pipe would wait for a writer for ever
     EXPECT_TRUE(store->InMemory());
     EXPECT_NE(notice.find("is not a regular file"), std::string::npos) << notice;
     EXPECT_TRUE(fs::is_fifo(SaveFile()));
-    fs::remove(SaveFile());
+}
 
+TEST_F(KeyValueStoreTest, FolderThatCannotBeEnteredEndsStartUpAtOnce) {
     if (geteuid() == 0) GTEST_SKIP() << "folder modes do not stop root";
     const fs::path closed = dir.path() / "closed";
     fs::create_directories(closed);

@@ -85,6 +85,22 @@ TEST_F(PauseScenarioTest, LosingFocusInTheBungalowKeepsTheUpgradeScreenAndBClose
     EXPECT_TRUE(closed["player"]["allowMove"]);
 }
 
+TEST_F(PauseScenarioTest, LosingFocusDuringARevealKeepsItAndTheClaimWaitsForTheResume) {
+    Run("frames 10\nteleport 2.2 3.05\nframes 10\nkey tap Space\nwait 3\nfocus lost\nwait 1\npad down a\nframes 1\n"
+        "pad up a\nframes 1\ndump " + At("paused.json") + "\nclick ResumeButton\nframes 2\ndump " + At("resumed.json") +
+        "\npad down a\nframes 1\npad up a\nframes 2\ndump " + At("claimed.json") + "\n");
+    const Json paused = Dumped("paused.json");
+    EXPECT_TRUE(paused["paused"]);
+    EXPECT_TRUE(paused["overlay"]["active"]);
+    EXPECT_TRUE(paused["overlay"]["claimVisible"]);  // A did not claim under the pause panel
+    const Json resumed = Dumped("resumed.json");
+    EXPECT_TRUE(resumed["overlay"]["active"]);
+    EXPECT_EQ(resumed["overlay"]["header"], paused["overlay"]["header"]);
+    const Json claimed = Dumped("claimed.json");
+    EXPECT_FALSE(claimed["overlay"]["active"]);
+    EXPECT_EQ(Played(claimed, "Whoosh"), 1);
+}
+
 TEST_F(PauseScenarioTest, TheGamepadSteersAndDigs) {
     Run("frames 5\npad axis 0.1 0.1\nwait 0.5\ndump " + At("dead.json") + "\npad axis 1 0\nwait 1\ndump " +
         At("moved.json") + "\npad axis 0 0\nwait 1\npad down a\nframes 1\npad up a\nwait 0.5\ndump " + At("dig.json") +
