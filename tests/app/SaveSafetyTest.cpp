@@ -1,49 +1,17 @@
 // The game's progress against a save that fails mid-session, and a purchase that comes too early.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
-#include "app/Runtime.h"
-#include "engine/services/Services.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "game/building/Bungalow.h"
 #include "game/core/GlobalManager.h"
-#include "support/RunSandscan.h"
+#include "support/RuntimeFixture.h"
+#include "support/WriteLock.h"
 
 namespace {
 
-/// Another program holding the save locked for writing while it lives.
-class WriteLock {
-public:
-    explicit WriteLock(const std::filesystem::path& file) {
-        sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr);
-        EXPECT_EQ(sqlite3_exec(_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~WriteLock() { Release(); }
-    void Release() {
-        if (!_db) return;
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(_db);
-        _db = nullptr;
-    }
-
-private:
-    sqlite3* _db = nullptr;
-};
-
-class SaveSafetyTest : public ::testing::Test {
+class SaveSafetyTest : public RuntimeTest {
 protected:
-    void SetUp() override {
-        Services::ResetForTests();
-        options.headless = true;
-        options.frames = 1000;
-        options.dataDir = data.Path();
-    }
-    void Start() { runtime = std::make_unique<Runtime>(options); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) runtime->Frame(0);
-    }
     /// Presses the backpack button after every frame from the first in which the bungalow reacts to it,
     /// which is before its routine applies the saved levels.
     void PressBackpackAsSoonAsItReacts() {
@@ -61,10 +29,6 @@ protected:
         runtime.reset();
         return KeyValueStore::Open(data.Path())->GetInt(key, -1);
     }
-
-    TempDir data;
-    Options options;
-    std::unique_ptr<Runtime> runtime;
 };
 
 TEST_F(SaveSafetyTest, ProgressMadeWhileTheSaveIsLockedEndsTheRunWithAnError) {

@@ -13,6 +13,7 @@
 #include "ScratchDir.h"
 #include "engine/storage/KeyValueStore.h"
 #include "support/CaseName.h"
+#include "support/WriteLock.h"
 
 namespace fs = std::filesystem;
 
@@ -219,26 +220,6 @@ TEST_F(KeyValueStoreTest, UnwritableFolderFallsBackToMemory) {
     store->SetInt("Money", 3);
     EXPECT_EQ(store->GetInt("Money"), 3);
 }
-
-
-/// Another program's connection that holds the save locked for writing while it lives.
-class WriteLock {
-public:
-    explicit WriteLock(const fs::path& file) {
-        sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE, nullptr);
-        EXPECT_EQ(sqlite3_exec(_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~WriteLock() { Release(); }
-    void Release() {
-        if (!_db) return;
-        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(_db);
-        _db = nullptr;
-    }
-
-private:
-    sqlite3* _db = nullptr;
-};
 
 TEST_F(KeyValueStoreTest, ValuesWrittenTogetherAreOneCommit) {
     auto store = Open();

@@ -1,34 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "app/Runtime.h"
-#include "engine/services/Services.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Resources.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GlobalManager.h"
 #include "game/core/Settings.h"
 #include "game/monetisation/Venmarro.h"
-#include "support/RunSandscan.h"
+#include "support/RuntimeFixture.h"
 
 namespace {
 
-class BootTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Services::ResetForTests();
-        options.headless = true;
-        options.frames = 1000;
-        options.dataDir = data.Path();
-    }
-    void Start() { runtime = std::make_unique<Runtime>(options); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) runtime->Frame(0);
-    }
-
-    TempDir data;
-    Options options;
-    std::unique_ptr<Runtime> runtime;
-};
+using BootTest = RuntimeTest;
 
 TEST_F(BootTest, BootWaitsForThePublisherLayerThenLoadsTheGame) {
     Start();
