@@ -15,6 +15,7 @@
 #include "engine/render/gl/GameWindow.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/services/Services.h"
+#include "engine/storage/Resources.h"
 #include "game/monetisation/AdCardLayout.h"
 #include "game/monetisation/Venmarro.h"
 
@@ -46,7 +47,9 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     } else {
         std::cerr << "sandscan: no sound (" << audioError << ")\n";
     }
-    Renderer& renderer = Renderer::Install(world, window);
+    RendererOptions renderOptions;
+    renderOptions.shaderDirectory = (Resources::Root() / "shaders").string();
+    Renderer& renderer = Renderer::Install(world, window, renderOptions);
     runtime.SetScreenshotHandler([&renderer](const std::string& file) {
         std::string error;
         return renderer.Screenshot(file, &error) ? std::string() : error;

@@ -91,6 +91,8 @@ void Resources::SetRoot(std::filesystem::path assetsDir) {
     State().cache.clear();
 }
 
+const std::filesystem::path& Resources::Root() { return State().root; }
+
 std::string Resources::FileName(std::string_view path) {
     return (State().root / (std::string(path) + ".json")).string();
 }

@@ -13,6 +13,8 @@ class Resources {
 public:
     /// The assets folder; drops every cached asset (references from earlier loads become invalid).
     static void SetRoot(std::filesystem::path assetsDir);
+    /// The assets folder; files that are not JSON (shaders) are read from it too.
+    static const std::filesystem::path& Root();
     /// `<root>/<path>.json`, parsed once and cached. Throws AssetError.
     static const nlohmann::json& Load(std::string_view path);
     /// A reader at the top of the asset `path`. Throws AssetError.
