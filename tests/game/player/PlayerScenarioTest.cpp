@@ -1,12 +1,11 @@
 // The player in the real Game scene, driven through the headless runner.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "engine/math/Math.h"
 #include "game/player/PlayerMovement.h"
-#include "support/RunSandscan.h"
+#include "tests/game/scenes/ScenarioFixture.h"
 
 namespace {
 
@@ -14,26 +13,9 @@ using Json = nlohmann::json;
 
 Vector3 Vec(const Json& array) { return {array[0].get<float>(), array[1].get<float>(), array[2].get<float>()}; }
 
-class PlayerScenarioTest : public ::testing::Test {
+class PlayerScenarioTest : public ScenarioTest {
 protected:
-    /// Runs the Game scene with `script`; the script's "dump NAME" files are read back with Dumped(NAME).
-    void Run(const std::string& script, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{"--scene", "Game", "--data-dir", dir.Path().string(), "--script",
-                                      dir.Write("script.txt", script).string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        const RunResult result = RunHeadless(args);
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-    }
-
-    Json Dumped(const std::string& name) const {
-        std::ifstream file(dir.Path() / name);
-        return Json::parse(file, nullptr, false);
-    }
-
-    /// The script's path for a dump file.
-    std::string At(const std::string& name) const { return (dir.Path() / name).string(); }
-
-    TempDir dir;
+    PlayerScenarioTest() { options = {"--scene", "Game"}; }
 };
 
 const Vector3 kSteeredUp = PlayerMovement::SteeringRotation() * Vector3{1.f, 0.f, 0.f};
@@ -41,7 +23,7 @@ const Vector3 kSteeredUp = PlayerMovement::SteeringRotation() * Vector3{1.f, 0.f
 TEST_F(PlayerScenarioTest, HoldingUpWalksAndTurnsAlongTheSteeredDirection) {
     // From the open sand west of the start, clear of the shop.
     Run("frames 5\nteleport -12 -4\nframes 1\ndump " + At("start.json") + "\nkey down Up\nwait 2\ndump " + At("end.json") + "\n",
-        {"--prefs", "Money=120"});
+        {"Money=120"});
     const Json start = Dumped("start.json");
     const Json end = Dumped("end.json");
     ASSERT_TRUE(end.is_object());

@@ -18,6 +18,7 @@ protected:
     void RunOn(const TempDir& saveDir, const std::string& script, const std::vector<std::string>& prefs = {}) {
         std::vector<std::string> args{"--data-dir", saveDir.Path().string(), "--script",
                                       dir.Write("script.txt", script).string()};
+        args.insert(args.end(), options.begin(), options.end());
         for (const std::string& pref : prefs) args.insert(args.end(), {"--prefs", pref});
         const RunResult result = RunHeadless(args);
         ASSERT_EQ(result.exitCode, 0) << result.err;
@@ -26,8 +27,12 @@ protected:
         std::ifstream file(dir.Path() / name);
         return Json::parse(file, nullptr, false);
     }
-    std::string DumpTo(const std::string& name) const { return "dump " + (dir.Path() / name).string() + "\n"; }
+    std::string DumpTo(const std::string& name) const { return "dump " + At(name) + "\n"; }
+    /// The path of a file of this test's, for a script.
+    std::string At(const std::string& name) const { return (dir.Path() / name).string(); }
 
+    /// Options added to every run, e.g. {"--scene", "Game"}.
+    std::vector<std::string> options;
     TempDir dir;
     TempDir save;
 };

@@ -1,29 +1,17 @@
 // The pause, the settings and the gamepad in the real Game scene, driven through the headless runner.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
-#include "support/RunSandscan.h"
+#include "tests/game/scenes/ScenarioFixture.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-class PauseScenarioTest : public ::testing::Test {
+class PauseScenarioTest : public ScenarioTest {
 protected:
-    void Run(const std::string& script) {
-        const RunResult result = RunHeadless({"--scene", "Game", "--data-dir", dir.Path().string(), "--script",
-                                              dir.Write("script.txt", script).string()});
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-    }
-    Json Dumped(const std::string& name) const {
-        std::ifstream file(dir.Path() / name);
-        return Json::parse(file, nullptr, false);
-    }
-    std::string At(const std::string& name) const { return (dir.Path() / name).string(); }
-
-    TempDir dir;
+    PauseScenarioTest() { options = {"--scene", "Game"}; }
 };
 
 int Played(const Json& dump, const std::string& name) {
