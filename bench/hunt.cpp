@@ -1,9 +1,7 @@
 // The detector's scan over 1,000 treasure points, and one full frame of the Game scene headless.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "app/Runtime.h"
+#include "bench/HeadlessGame.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -48,17 +46,9 @@ void BM_DetectorScan(benchmark::State& state) {
 BENCHMARK(BM_DetectorScan)->Arg(1000);
 
 void BM_GameSceneFrame(benchmark::State& state) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "sandscan-bench-hunt";
-    std::filesystem::remove_all(data);
-    Options options;
-    options.headless = true;
-    options.dataDir = data;
-    {
-        Runtime runtime(options);
-        for (int i = 0; i < 10; ++i) runtime.Frame(0);  // boot, the game scene and the hunt's first fill
-        for (auto _ : state) runtime.Frame(0);
-    }
-    std::filesystem::remove_all(data);
+    HeadlessGame game("hunt");
+    game.Frames(10);  // boot, the game scene and the hunt's first fill
+    for (auto _ : state) game.runtime().Frame(0);
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
 

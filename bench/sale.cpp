@@ -3,9 +3,7 @@
 // is stocked again and the next five are called, outside the timing.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
-#include "app/Runtime.h"
+#include "bench/HeadlessGame.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneFile.h"
 #include "game/hunting/Treasure.h"
@@ -44,15 +42,10 @@ int OutOfThePool() {
 }
 
 void BM_SaleFrame(benchmark::State& state) {
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "sandscan-bench-sale";
-    std::filesystem::remove_all(data);
-    Options options;
-    options.headless = true;
-    options.dataDir = data;
-    options.prefs = {{"Tutorial", "0"}};
     {
-        Runtime runtime(options);
-        for (int i = 0; i < 10; ++i) runtime.Frame(0);
+        HeadlessGame game("sale", {{"Tutorial", "0"}});
+        Runtime& runtime = game.runtime();
+        game.Frames(10);
         // Away from the cash grid, so that the bundles stay where they land.
         runtime.Teleport(-8.f, 14.f);
         Restock();
@@ -70,7 +63,6 @@ void BM_SaleFrame(benchmark::State& state) {
         }
         state.counters["sales"] = sales;
     }
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_SaleFrame)->Unit(benchmark::kMicrosecond);
 

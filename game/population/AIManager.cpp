@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameAudio.h"
 #include "game/population/AICustomer.h"
@@ -106,6 +107,19 @@ std::string AIManager::GetTexture(bool isSwimmer) const {
     const std::vector<std::string>& textures = isSwimmer ? swimmerTextures : botTextures;
     if (textures.empty()) return {};
     return textures[static_cast<size_t>(Random::Range(0, static_cast<int>(textures.size())))];
+}
+
+void AIManager::Dress(GameObject& figure, bool isSwimmer) const {
+    auto* first = figure.GetComponentInChildren<MeshRenderer>(true);
+    if (!first || !first->material) return;
+    const std::string texture = GetTexture(isSwimmer);
+    if (texture.empty()) return;
+    const MaterialPtr shared = first->material;
+    auto own = std::make_shared<Material>(*shared);
+    own->mainTexture = texture;
+    for (MeshRenderer* renderer : figure.GetComponentsInChildren<MeshRenderer>(true)) {
+        if (renderer->material == shared) renderer->material = own;
+    }
 }
 
 // ---------------------------------------------------------------- the bus

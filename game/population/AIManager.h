@@ -59,6 +59,9 @@ public:
     void AddSunbed(GameObject& sunbed);
     /// A random texture name for a visitor or customer, or a swimmer; empty when there is none.
     std::string GetTexture(bool isSwimmer) const;
+    /// Gives the parts of `figure` that share its first material a copy of it wearing a random texture (a
+    /// swimmer's when `isSwimmer`); nothing changes without one.
+    void Dress(GameObject& figure, bool isSwimmer) const;
 
     /// Brings up to `count` customers (at most the pool) by bus. Does nothing for a count below 1.
     void StartCustomers(int count);

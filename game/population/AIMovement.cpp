@@ -7,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/hunting/SpawnZone.h"
 #include "game/hunting/SpawnZoneManager.h"
@@ -58,18 +57,7 @@ void AIMovement::InitAgent() {
 }
 
 void AIMovement::SetTexture() {
-    const AIManager* manager = AIManager::Instance();
-    auto* first = gameObject().GetComponentInChildren<MeshRenderer>(true);
-    if (!manager || !first || !first->material) return;
-    const std::string texture = manager->GetTexture(false);
-    if (texture.empty()) return;
-    const MaterialPtr shared = first->material;
-    auto own = std::make_shared<Material>(*shared);
-    own->mainTexture = texture;
-    // The figure's parts share one material, so they all take the copy.
-    for (MeshRenderer* renderer : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
-        if (renderer->material == shared) renderer->material = own;
-    }
+    if (const AIManager* manager = AIManager::Instance()) manager->Dress(gameObject(), false);
 }
 
 bool AIMovement::RandomZonePoint(Vector3& point) const {

@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/population/AIManager.h"
 
 void Swimmer::Start() {
@@ -20,17 +19,7 @@ void Swimmer::Update() { Swimming(); }
 void Swimmer::SetTarget() { _target = _transform->Position() + _direction * distance; }
 
 void Swimmer::SetTexture() {
-    const AIManager* manager = AIManager::Instance();
-    auto* first = gameObject().GetComponentInChildren<MeshRenderer>(true);
-    if (!manager || !first || !first->material) return;
-    const std::string texture = manager->GetTexture(true);
-    if (texture.empty()) return;
-    const MaterialPtr shared = first->material;
-    auto own = std::make_shared<Material>(*shared);
-    own->mainTexture = texture;
-    for (MeshRenderer* renderer : gameObject().GetComponentsInChildren<MeshRenderer>(true)) {
-        if (renderer->material == shared) renderer->material = own;
-    }
+    if (const AIManager* manager = AIManager::Instance()) manager->Dress(gameObject(), true);
 }
 
 void Swimmer::Swimming() {

@@ -164,6 +164,18 @@ void AddTrail(GameObject& root, const Json& data) {
     trail->SetName("Trail");
 }
 
+/// The figure's object "Body" under `root`, in the colours of the data's "palette" (registered once by name).
+GameObject& BuildBody(GameObject& root, const Json& data) {
+    const Json& palette = Member(data, "palette");
+    const std::string texture = String(palette, "name");
+    if (!TextureLibrary::Has(texture)) RegisterPalette(texture, palette);
+    MaterialPtr material = MakeMaterial("Lit");
+    material->mainTexture = texture;
+    GameObject* body = root.GetWorld().CreateObject("Body", &root.transform());
+    BuildFigure(*body, material);
+    return *body;
+}
+
 /// The walking character shared by visitors and customers: agent, movement `T`, figure and animator.
 //   "speed", "animator" (asset path), "agent": { "radius", "acceleration", "angularSpeed", "stoppingDistance" },
 //   "palette": { "name", skin, shirt, shorts, hair, shoes, eyes } (the look until the manager gives another),
@@ -184,14 +196,7 @@ T& BuildWalker(GameObject& root, const Json& data) {
     walker->speed = Float(data, "speed");
     if (walker->speed <= 0.f) throw AssetError("field 'speed': must be above 0");
 
-    const Json& palette = Member(data, "palette");
-    const std::string texture = String(palette, "name");
-    if (!TextureLibrary::Has(texture)) RegisterPalette(texture, palette);
-    MaterialPtr material = MakeMaterial("Lit");
-    material->mainTexture = texture;
-
-    GameObject* body = root.GetWorld().CreateObject("Body", &root.transform());
-    BuildFigure(*body, material);
+    GameObject* body = &BuildBody(root, data);
     walker->body = body;
     auto* animation = root.AddComponent<AIAnimationController>();
     animation->animator = body->AddComponent<Animator>(LoadAnimatorController(String(data, "animator")));
@@ -231,13 +236,7 @@ void BuildSwimmer(GameObject& root, const Json& data) {
     swimmer->distance = Float(data, "distance");
     if (swimmer->speed < 0.f) throw AssetError("field 'speed': must not be negative");
     if (swimmer->distance < 0.f) throw AssetError("field 'distance': must not be negative");
-    const Json& palette = Member(data, "palette");
-    const std::string texture = String(palette, "name");
-    if (!TextureLibrary::Has(texture)) RegisterPalette(texture, palette);
-    MaterialPtr material = MakeMaterial("Lit");
-    material->mainTexture = texture;
-    GameObject* body = root.GetWorld().CreateObject("Body", &root.transform());
-    BuildFigure(*body, material);
+    GameObject* body = &BuildBody(root, data);
     // Face down, head first along the way it swims, centred on its object.
     body->transform().SetLocalEulerAngles({90.f, 0.f, 0.f});
     body->transform().SetLocalPosition({0.f, 0.f, -kSwimmerCentre});
