@@ -39,7 +39,7 @@ const std::map<std::string, std::string Options::*> kTextOptions{
 std::string UsageText() {
     return "usage: sandscan [--headless] [--seconds S | --frames N] [--script FILE] [--dump-state FILE|-]\n"
            "                [--seed N] [--data-dir DIR] [--scene NAME] [--resolution WxH]\n"
-           "                [--prefs KEY=VALUE]... [--screenshot FILE] [--dev]\n";
+           "                [--prefs KEY=VALUE]... [--screenshot FILE] [--dev] [--autoplay]\n";
 }
 
 std::filesystem::path DefaultDataDir() {
@@ -68,6 +68,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         };
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
         } else if (arg == "--dev") {
             options.dev = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -13,6 +13,8 @@ inline constexpr double kMaxRunSeconds = 1e7;
 struct Options {
     bool headless = false;
     bool dev = false;
+    /// The bot plays (app/Autoplay.h).
+    bool autoplay = false;
     std::optional<double> seconds;
     std::optional<int> frames;
     std::string scriptPath;

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/StateDump.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Application.h"
@@ -104,7 +105,7 @@ Runtime::Runtime(const Options& options) : _options(options) {
     Random::InitState(options.seed.value_or(1));
     _world = std::make_unique<World>();
     InputSystem& input = InputSystem::Install(*_world);
-    if (options.headless || _script) _scriptedInput = &input.SetSource<ScriptedInputSource>();
+    if (options.headless || _script || options.autoplay) _scriptedInput = &input.SetSource<ScriptedInputSource>();
     EventSystem::Install(*_world);
     PhysicsWorld::Install(*_world);
     TweenManager::Install(*_world);
@@ -113,6 +114,7 @@ Runtime::Runtime(const Options& options) : _options(options) {
     GameSettings::Apply();
     RegisterScenes(*_world);
     const std::string firstScene = options.scene.empty() ? "Boot" : options.scene;
+    if (options.autoplay) _autoplay = std::make_unique<Autoplay>(options.seed.value_or(1));
     _world->LoadSceneImmediately(firstScene);
     if (_world->ActiveSceneName() != firstScene) throw std::runtime_error("unknown scene '" + firstScene + "'");
 }
@@ -146,6 +148,13 @@ bool Runtime::Frame(float deltaSeconds) {
         }
     }
     const float delta = _options.headless ? kHeadlessFrameTime : deltaSeconds;
+    if (_autoplay) {
+        _autoplay->BeforeFrame(*_world, *this, _lastDelta);
+        if (_autoplay->Stuck()) {
+            _stuck = true;
+            return false;
+        }
+    }
     _world->Step(delta);
     _lastDelta = _options.headless ? kHeadlessFrameSeconds : delta;
     ++_framesRun;
@@ -161,6 +170,10 @@ int Runtime::Finish() {
         std::cerr << "sandscan: " << _options.scriptPath << ": " << _failure << "\n";
         return 2;
     }
+    if (_stuck) {
+        std::cerr << "sandscan: autoplay stuck: no progress for " << Autoplay::kStuckSeconds << " s (goal "
+                  << _autoplay->Goal() << "); state: " << _autoplay->LastState().dump() << "\n";
+    }
     std::string error;
     if (!_options.screenshotPath.empty()) error = Screenshot(_options.screenshotPath);
     // The last try to write what failed, before the dump reports the store.
@@ -174,7 +187,7 @@ int Runtime::Finish() {
         std::cerr << "sandscan: " << error << "\n";
         return 1;
     }
-    return 0;
+    return _stuck ? 3 : 0;
 }
 
 std::string Runtime::WriteDump(const std::string& file) {

@@ -9,6 +9,7 @@
 #include "app/Script.h"
 #include "engine/core/World.h"
 
+class Autoplay;
 class KeyValueStore;
 class ScriptedInputSource;
 
@@ -22,7 +23,7 @@ public:
     World& world() { return *_world; }
     /// Runs the script (if any) and one frame; false when the run is over.
     bool Frame(float deltaSeconds);
-    /// Ends the run: reports a script failure, writes the final screenshot and dump. The exit status.
+    /// Ends the run: reports a script failure or a stuck autoplay (3), writes the final screenshot and dump. The exit status.
     int Finish();
     /// How the front end writes a PNG of the current frame; without one, `screenshot` is an error.
     void SetScreenshotHandler(std::function<std::string(const std::string& file)> handler) {
@@ -59,6 +60,8 @@ private:
     std::unique_ptr<World> _world;
     ScriptedInputSource* _scriptedInput = nullptr;
     std::unique_ptr<ScriptRunner> _script;
+    std::unique_ptr<Autoplay> _autoplay;
+    bool _stuck = false;
     double _lastDelta = 1.0 / 60.0;
     int _framesRun = 0;
     double _secondsRun = 0;

@@ -37,3 +37,14 @@ nlohmann::ordered_json DumpState(const World& world) {
     for (const SectionEntry& section : Sections()) dump[section.name] = section.writer(world);
     return dump;
 }
+
+nlohmann::ordered_json DumpSections(const World& world, const std::vector<std::string>& names) {
+    nlohmann::ordered_json dump;
+    dump["frame"] = Clock::FrameCount();
+    dump["time"] = Clock::Now();
+    dump["scene"] = world.ActiveSceneName();
+    for (const SectionEntry& section : Sections()) {
+        if (std::ranges::find(names, section.name) != names.end()) dump[section.name] = section.writer(world);
+    }
+    return dump;
+}

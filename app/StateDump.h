@@ -5,6 +5,9 @@
 // A subsystem adds its section from its own file in app/dump/:
 //   static const DumpSection section("player", 20, [](const World& world) -> nlohmann::ordered_json { ... });
 // Sections appear in ascending order.
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 class World;
@@ -16,3 +19,5 @@ struct DumpSection {
 };
 
 nlohmann::ordered_json DumpState(const World& world);
+/// The named sections alone (`frame`, `time` and `scene` too), as the whole dump would show them.
+nlohmann::ordered_json DumpSections(const World& world, const std::vector<std::string>& names);

@@ -53,7 +53,8 @@ const DumpSection points("points", 31, [](const World&) -> Json {
         items.push_back({{"position", Position(point->transform())},
                          {"zone", zone ? Json(zone->gameObject().Name()) : Json(nullptr)},
                          {"dugUp", point->IsDugUp()},
-                         {"detected", point->IsDetected()}});
+                         {"detected", point->IsDetected()},
+                         {"active", point->gameObject().ActiveInHierarchy()}});
     }
     return {{"count", items.size()}, {"items", std::move(items)}};
 });

@@ -28,6 +28,13 @@ Json TextOf(const Handle<Text>& text) { return text ? Json(text->text) : Json(nu
 
 Json Enabled(const Handle<Button>& button) { return button ? Json(button->Enabled()) : Json(nullptr); }
 
+Json ZonePosition(const Bungalow& bungalow) {
+    const Transform* zone = bungalow.UpgradeZone();
+    if (!zone) return nullptr;
+    const Vector3 at = zone->Position();
+    return {at.x, at.y, at.z};
+}
+
 const DumpSection readout("readout", 35, [](const World& world) -> Json {
     const PlayerUIController* found = world.FindObjectOfType<PlayerUIController>();
     const Text* text = found ? found->distanceText.Get() : nullptr;
@@ -57,7 +64,8 @@ const DumpSection bungalow("bungalow", 80, [](const World&) -> Json {
             {"detectorLampsLit", LampsLit(found->detectorImages, found->levelOnImage)},
             {"upgradeAllowed", found->IsUpgradeAllow()},
             {"backpackButtonEnabled", Enabled(found->backpackBtn)},
-            {"detectorButtonEnabled", Enabled(found->detectorBtn)}};
+            {"detectorButtonEnabled", Enabled(found->detectorBtn)},
+            {"zonePosition", ZonePosition(*found)}};
 });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "app/FrontEndStats.h"
 #include "app/Runtime.h"
@@ -54,8 +55,8 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
         std::string error;
         return renderer.Screenshot(file, &error) ? std::string() : error;
     });
-    // A scripted run keeps the script's input; otherwise the mouse, touches and keys drive the game.
-    SdlInputSource* live = options.scriptPath.empty() ? &InputSystem::Current()->SetSource<SdlInputSource>() : nullptr;
+    // A scripted or autoplayed run keeps the scripted input; otherwise the mouse, touches and keys drive the game.
+    SdlInputSource* live = options.scriptPath.empty() && !options.autoplay ? &InputSystem::Current()->SetSource<SdlInputSource>() : nullptr;
     // A scripted run takes its focus from the script (`focus lost`); the ads still hear of the window's.
     if (live) {
         window.onPause = [&runtime] { runtime.Focus(false); };
@@ -76,11 +77,23 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     SteadyClock::time_point last = SteadyClock::now();
     float delta = 1.f / 60.f;
     float presentedSeconds = 0;
+    constexpr auto kFrameBudget = std::chrono::microseconds(16667);
     while (!window.QuitRequested()) {
         window.PumpEvents([live](const SDL_Event& event) {
             if (live) live->HandleEvent(event);
         });
+        // A player's hidden or minimised window draws nothing and idles until it is shown again; the game is
+        // paused by the focus it lost, and the pause does not count as frame time.
+        if (live && !window.IsVisible()) {
+            window.WaitForEvent(100);
+            last = SteadyClock::now();
+            continue;
+        }
         if (!runtime.Frame(delta)) break;
+        // Unless vsync holds frames to a faster display, a frame that finished early sleeps out the rest of 1/60 s.
+        if (const auto spent = SteadyClock::now() - last; spent < kFrameBudget && !window.VsyncAbove60()) {
+            std::this_thread::sleep_for(kFrameBudget - spent);
+        }
         const SteadyClock::time_point now = SteadyClock::now();
         delta = std::chrono::duration<float>(now - last).count();
         last = now;

@@ -3,8 +3,8 @@
 in vec2 v_Uv;
 in vec2 v_Local;
 flat in vec4 v_Color;
-flat in vec4 v_Shape;  // mode, parameter, width and height in pixels
-flat in vec4 v_Fill;   // method, amount, origin, clockwise
+flat in vec4 v_Shape;  // mode, parameter, width and height in pixels (text: mode, rim width in field units, rim alpha)
+flat in vec4 v_Fill;   // method, amount, origin, clockwise (text: 0 and the rim's rgb)
 
 layout(location = 0) out vec4 o_Color;
 
@@ -70,6 +70,18 @@ bool InsideFill() {
 }
 
 void main() {
+    if (int(v_Shape.x + 0.5) == 4 && v_Shape.y > 0.0) {
+        // Text with a rim: the glyph in its colour over a wider dark edge.
+        float s = texture(u_Atlas, v_Uv).r;
+        float w = max(fwidth(s) * 0.7, 1e-4);
+        float body = smoothstep(0.5 - w, 0.5 + w, s);
+        float rim = smoothstep(0.5 - v_Shape.y - w, 0.5 - v_Shape.y + w, s) * v_Shape.z;
+        float a = v_Color.a * (body + (1.0 - body) * rim);
+        if (a <= 0.002) discard;
+        vec3 rgb = (v_Color.rgb * body + v_Fill.yzw * rim * (1.0 - body)) / max(body + (1.0 - body) * rim, 1e-4);
+        o_Color = vec4(rgb, a);
+        return;
+    }
     float alpha = v_Color.a * ShapeAlpha();  // before any discard: the field's derivatives need the whole quad
     if (alpha <= 0.002 || !InsideFill()) discard;
     o_Color = vec4(v_Color.rgb, alpha);

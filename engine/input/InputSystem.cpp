@@ -99,10 +99,13 @@ bool InputSystem::Apply(const InputEvent& event) {
             break;
         case Kind::KeyDown:
         case Kind::KeyUp:
+            // A key pressed and released within one frame is held for that frame: the release waits for the next.
+            if (event.kind == Kind::KeyUp && Test(_keysDown, code)) return false;
             Switch(_keysHeld, _keysDown, _keysUp, code, event.kind == Kind::KeyDown);
             break;
         case Kind::PadDown:
         case Kind::PadUp:
+            if (event.kind == Kind::PadUp && Test(_padDown, code)) return false;
             Switch(_padHeld, _padDown, _padUp, code, event.kind == Kind::PadDown);
             break;
         case Kind::PadStick:

@@ -19,6 +19,11 @@ public:
     bool bold = false;
     /// Faces the camera (upright on screen) instead of lying in the object's xy plane.
     bool faceCamera = true;
+    /// A rim around the glyphs, as a fraction of the font size (0 for none).
+    float outline = 0.f;
+    Color outlineColor{0.f, 0.f, 0.f, 0.85f};
+    /// Drawn over the scenery instead of behind what stands nearer.
+    bool overScenery = false;
 
     static const std::vector<TextMesh*>& All() { return _enabled; }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -155,18 +156,28 @@ void UiGeometry::AddImage(const Image& image, const std::array<Vector2, 4>& corn
     AddQuad(Flat(quad), color, {static_cast<float>(sprite->shape), parameter, width, height}, fill, uvMin, uvMax);
 }
 
+namespace {
+// The shader's rim: its width in field units (the field falls by one half over kSpread atlas pixels), its alpha
+// with the graphic's, and its colour in the fill slot, whose method 0 leaves the glyph whole.
+std::pair<Vector4, Vector4> TextShape(float outline, const Color& rim, float alpha) {
+    const float width = std::clamp(outline * GlyphAtlas::kBakeEm * 0.5f / GlyphAtlas::kSpread, 0.f, 0.45f);
+    if (width <= 0.f || rim.a <= 0.f) return {{static_cast<float>(UiSprites::Shape::Field), 0, 0, 0}, Vector4{0.f}};
+    return {{static_cast<float>(UiSprites::Shape::Field), width, rim.a * alpha, 0}, {0.f, rim.r, rim.g, rim.b}};
+}
+}  // namespace
+
 void UiGeometry::AddText(const Text& text, const glm::mat3& toScreen, const Vector2& rectMin, const Vector2& rectSize,
                          const Color& color) {
     const Vector2 align = AlignmentOf(text.alignment);
     const auto placed = GlyphAtlas::Instance().Layout(text.text, text.fontSize,
                                                       text.bold ? FontWeight::Bold : FontWeight::Regular, rectSize,
                                                       align.x, align.y);
-    const Vector4 shape{static_cast<float>(UiSprites::Shape::Field), 0, 0, 0};
+    const auto [shape, fill] = TextShape(text.outline, text.outlineColor, 1.f);
     for (const PlacedGlyph& glyph : placed) {
         const Vector2 min = rectMin + glyph.min, max = rectMin + glyph.max;
         AddQuad(Flat({Apply(toScreen, min), Apply(toScreen, {min.x, max.y}), Apply(toScreen, max),
                       Apply(toScreen, {max.x, min.y})}),
-                color, shape, Vector4{0.f}, glyph.uvMin, glyph.uvMax);
+                color, shape, fill, glyph.uvMin, glyph.uvMax);
     }
 }
 
@@ -187,13 +198,13 @@ void UiGeometry::AddWorldText(const TextMesh& text, const Camera& camera) {
     const Vector3 up = (text.faceCamera ? camera.transform().Up() : transform.Up()) * scale.y;
     const Vector3 origin = transform.Position();
     const Vector2 align = AlignmentOf(text.alignment);
-    const Vector4 shape{static_cast<float>(UiSprites::Shape::Field), 0, 0, 0};
+    const auto [shape, fill] = TextShape(text.outline, text.outlineColor, 1.f);
     auto at = [&](Vector2 p) { return origin + right * p.x + up * p.y; };
     for (const PlacedGlyph& glyph : GlyphAtlas::Instance().Layout(text.text, text.fontSize,
                                                                   text.bold ? FontWeight::Bold : FontWeight::Regular,
                                                                   Vector2{0.f}, align.x, align.y)) {
         AddQuad({at(glyph.min), at({glyph.min.x, glyph.max.y}), at(glyph.max), at({glyph.max.x, glyph.min.y})},
-                text.color, shape, Vector4{0.f}, glyph.uvMin, glyph.uvMax);
+                text.color, shape, fill, glyph.uvMin, glyph.uvMax);
     }
 }
 

@@ -17,6 +17,9 @@ public:
     float fontSize = 36.f;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
+    /// A rim around the glyphs, as a fraction of the font size (0 for none; drawn up to about 0.12).
+    float outline = 0.f;
+    Color outlineColor{0.f, 0.f, 0.f, 0.85f};
 
     /// The size the text needs, by the installed measure.
     Vector2 PreferredSize() const;

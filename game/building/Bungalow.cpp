@@ -68,6 +68,7 @@ void Bungalow::Start() {
 
 void Bungalow::Update() {
     CheckAllowUpgrades();
+    ShowAffordability();
     // The gamepad's B is the close button while the upgrade screen is up.
     if (!Input::GetPadButtonDown(PadButton::B) || !closeBtn || Clock::TimeScale() <= 0) return;
     const UIManager* ui = UIManager::Instance();
@@ -187,6 +188,30 @@ void Bungalow::CheckAllowUpgrades() {
     } else {
         _isUpgradeAllow = false;
     }
+}
+
+void Bungalow::ShowAffordability() {
+    const Settings& settings = Settings::Instance();
+    const GlobalManager* global = GlobalManager::Instance();
+    const int money = global ? global->Money() : 0;
+    const bool backpackNext = _backpackLevel + 1 < settings.BackpackCount();
+    const bool detectorNext = _detectorLevel + 1 < settings.DetectorCount();
+    ShowAffordable(backpackBtn.Get(), backpackText.Get(),
+                   !backpackNext || money >= settings.GetBackpackLevel(_backpackLevel + 1).price, _backpackLook);
+    ShowAffordable(detectorBtn.Get(), detectorText.Get(),
+                   !detectorNext || money >= settings.GetDetectorLevel(_detectorLevel + 1).price, _detectorLook);
+}
+
+void Bungalow::ShowAffordable(Button* button, Text* price, bool affordable, ButtonLook& look) {
+    // The authored colours are the affordable look; a price out of reach greys the button and reddens the price.
+    Image* image = button ? button->gameObject().GetComponent<Image>() : nullptr;
+    if (!look.taken) {
+        if (image) look.button = image->color;
+        if (price) look.price = price->color;
+        look.taken = true;
+    }
+    if (image) image->color = affordable ? look.button : kUnaffordableButton;
+    if (price) price->color = affordable ? look.price : kUnaffordablePrice;
 }
 
 void Bungalow::CloseBungalow() {

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Notification.h"
+#include "engine/math/Math.h"
 #include "game/hunting/IUpgradeOffer.h"
 
 class Button;
@@ -33,6 +34,9 @@ public:
     /// How near its shown place the upgrade screen counts as up (for the gamepad's B).
     static constexpr float kShownSlack = 100.f;
     static constexpr float kShakeRandomness = 90.f;
+    /// A buy button whose price is out of reach, and its price.
+    static constexpr Color kUnaffordableButton{0.62f, 0.6f, 0.57f, 1.f};
+    static constexpr Color kUnaffordablePrice{1.f, 0.78f, 0.74f, 1.f};
 
     // Set in the scene.
     Handle<Button> closeBtn;
@@ -79,11 +83,18 @@ private:
     void BuyDetector();
     void CloseBungalow();
     void ShakeMoneyPanel();
+    struct ButtonLook {
+        Color button, price;
+        bool taken = false;
+    };
+    void ShowAffordability();
+    static void ShowAffordable(Button* button, Text* price, bool affordable, ButtonLook& look);
 
     int _backpackLevel = 0;
     int _detectorLevel = 0;
     bool _isUpgradeAllow = false;
     bool _isLoaded = false;
+    ButtonLook _backpackLook, _detectorLook;
     Notification<>::Token _closeToken = 0;
     Notification<>::Token _backpackToken = 0;
     Notification<>::Token _detectorToken = 0;

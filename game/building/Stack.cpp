@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/core/GlobalManager.h"
+#include "game/ui/UIManager.h"
 
 void Stack::Start() {
     ReadCash();
@@ -16,7 +17,7 @@ void Stack::Start() {
 void Stack::Update() {
     ReadCash();
     SyncItems();
-    if (text) text->text = std::to_string(_cash);
+    if (text) text->text = UIManager::MoneyText(_cash);
 }
 
 void Stack::ReadCash() {

@@ -2,16 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "game/core/GameAudio.h"
 #include "game/hunting/ITreasureCarrier.h"
 #include "game/hunting/TreasureDetector.h"
+#include "game/hunting/TreasureManager.h"
+#include "game/hunting/TreasurePoint.h"
 
 void DiggingHandler::Start() {
     if (Button* button = diggingButton.Get()) _clickToken = button->onClick.Subscribe([this] { Dig(); });
@@ -40,6 +47,7 @@ void DiggingHandler::Dig() {
     _isDig = true;
     SetCameraPriority(kDigPriority);
     OnDigging.Raise();
+    _found = AnyPointDugUp();
     SpawnHole();
     if (_isDig) StartCoroutine(ScoopSounds());
 }
@@ -76,8 +84,61 @@ void DiggingHandler::FinishHole(const Handle<GameObject>& hole) {
     if (hole) {
         GameAudio::Play("Hole");
         StartCoroutine(DestroyHole(hole));
+        if (!_found) ShowNothingHere(hole->transform().Position());
     }
     SetCameraPriority(0);
+}
+
+bool DiggingHandler::AnyPointDugUp() {
+    const TreasureManager* manager = TreasureManager::Instance();
+    return manager && std::ranges::any_of(manager->PointsList, [](const TreasurePoint* point) {
+               return point && point->gameObject().ActiveInHierarchy() && point->IsDugUp();
+           });
+}
+
+void DiggingHandler::ShowNothingHere(const Vector3& at) {
+    // A puff of sand thrown out of the hole...
+    World& world = World::Current();
+    static const MeshPtr grain = std::make_shared<Mesh>(MeshFactory::Sphere(kPuffGrainRadius, 1));
+    static const MaterialPtr sand = MakeMaterial("Unlit", kPuffColor);
+    for (int i = 0; i < kPuffGrains; ++i) {
+        GameObject* piece = world.CreateObject("SandPuff");
+        Transform& transform = piece->transform();
+        transform.SetPosition(at + Vector3{0.f, 0.05f, 0.f});
+        piece->AddComponent<MeshRenderer>(grain, sand);
+        const float angle = 6.2831853f * (static_cast<float>(i) + 0.5f * static_cast<float>(i % 2)) / kPuffGrains;
+        const float reach = i % 2 ? 0.45f : 0.65f;
+        const Vector3 end = at + Vector3{std::cos(angle) * reach, 0.f, std::sin(angle) * reach};
+        Tween::Jump(transform, end, 0.35f, 1, kPuffSeconds);
+        const Handle<GameObject> handle(piece);
+        Tween::Scale(transform, 0.f, kPuffSeconds).SetEase(Ease::InQuad).OnComplete([handle] {
+            if (GameObject* done = handle.Get()) World::Current().Destroy(done);
+        });
+    }
+    // ...and a short word over it that rises and fades.
+    GameObject* label = world.CreateObject("NothingHere");
+    label->transform().SetPosition(at + Vector3{0.f, kNothingHereHeight, 0.f});
+    auto* text = label->AddComponent<TextMesh>();
+    text->text = kNothingHereText;
+    text->fontSize = 0.5f;
+    text->bold = true;
+    text->outline = 0.12f;
+    text->overScenery = true;
+    Tween::MoveY(label->transform(), at.y + kNothingHereHeight + 0.5f, kNothingHereSeconds);
+    const Handle<GameObject> handle(label);
+    Tween::To<float>(
+        [handle] { return handle ? handle->GetComponent<TextMesh>()->color.a : 0.f; },
+        [handle](float alpha) {
+            if (!handle) return;
+            TextMesh* mesh = handle->GetComponent<TextMesh>();
+            mesh->color.a = alpha;
+            mesh->outlineColor.a = 0.85f * alpha;
+        },
+        0.f, kNothingHereSeconds)
+        .SetEase(Ease::InQuad)
+        .OnComplete([handle] {
+            if (GameObject* done = handle.Get()) World::Current().Destroy(done);
+        });
 }
 
 Routine DiggingHandler::DestroyHole(Handle<GameObject> hole) {

@@ -1,7 +1,9 @@
 #include "game/hunting/PlayerUIController.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -31,9 +33,37 @@ std::string PlayerUIController::DistanceText(float distance) {
 
 void PlayerUIController::Start() {
     if (const Text* text = distanceText.Get()) _baseColor = text->color;
+    if (const RectTransform* rect = distanceText ? distanceText->rectTransform() : nullptr) _home = rect->anchoredPosition;
+}
+
+void PlayerUIController::KeepClear() {
+    RectTransform* rect = distanceText ? distanceText->rectTransform() : nullptr;
+    const RectTransform* other = keepClearOf.Get();
+    if (!rect || !other || !other->gameObject().ActiveInHierarchy()) return;
+    rect->anchoredPosition = _home;
+    auto bounds = [](const std::array<Vector2, 4>& corners) {
+        Vector2 low = corners[0], high = corners[0];
+        for (const Vector2& corner : corners) {
+            low = glm::min(low, corner);
+            high = glm::max(high, corner);
+        }
+        return std::pair{low, high};
+    };
+    // Unscaled by the pulse: where the readout rests.
+    const Vector3 scale = rect->transform().LocalScale();
+    rect->transform().SetLocalScale(Vector3{1.f});
+    const auto [low, high] = bounds(rect->ScreenCorners());
+    rect->transform().SetLocalScale(scale);
+    const auto [otherLow, otherHigh] = bounds(other->ScreenCorners());
+    const bool overlaps = low.x < otherHigh.x && otherLow.x < high.x && low.y < otherHigh.y && otherLow.y < high.y;
+    const float width = rect->LocalRect().width;
+    if (!overlaps || width <= 0.f || high.x <= low.x) return;
+    const float unitsPerPixel = width / (high.x - low.x);
+    rect->anchoredPosition.x -= (high.x - otherLow.x) * unitsPerPixel + kClearMargin;
 }
 
 void PlayerUIController::Update() {
+    KeepClear();
     const TreasureDetector* detector = treasureDetector.Get();
     Text* text = distanceText.Get();
     if (!detector || !text) return;

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
 
+class RectTransform;
 class Text;
 class TreasureDetector;
 
@@ -18,9 +19,13 @@ public:
     static constexpr float kLowDistance = 3.f;
     static constexpr float kPulseScale = 1.3f;
     static constexpr float kPulseSeconds = 0.5f;
+    /// Canvas units between the readout and the control it keeps clear of.
+    static constexpr float kClearMargin = 20.f;
 
     Handle<Text> distanceText;
     Handle<TreasureDetector> treasureDetector;
+    /// A control the readout moves aside from (leftwards) when they would overlap, as in a landscape window.
+    Handle<RectTransform> keepClearOf;
     /// The colour when close, on a treasure, or with a full backpack.
     Color lowDistanceColor{1.f, 0.35f, 0.2f, 1.f};
 
@@ -35,7 +40,9 @@ protected:
 private:
     void Animate();
     void StopAnimation();
+    void KeepClear();
 
     Color _baseColor;
     bool _isStart = false;
+    Vector2 _home{0.f};
 };

@@ -42,6 +42,15 @@ const std::vector<Template>& TreasureManager::TemplatesOf(TreasureType type) con
     return none;
 }
 
+const Template* TreasureManager::FindTreasure(const std::string& name) const {
+    for (const std::vector<Template>* list : {&trash, &precious, &expencive, &custom1, &custom2, &custom3, &secretChest}) {
+        for (const Template& treasure : *list) {
+            if (treasure.name == name) return &treasure;
+        }
+    }
+    return testTreasurePrefab && testTreasurePrefab.name == name ? &testTreasurePrefab : nullptr;
+}
+
 const Template* TreasureManager::GetTreasure(TreasureType type) const {
     if (testTreasurePrefab) return &testTreasurePrefab;
     const std::vector<Template>& templates = TemplatesOf(type);

@@ -1,6 +1,7 @@
 #pragma once
 // The treasure catalogue: hands out treasure kinds in a fixed, looping, saved sequence and owns the list of
 // every live treasure point.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -44,6 +45,8 @@ public:
     void SpawnChestTreasure();
     /// A template of the kind, or nullptr when the kind has none.
     const Template* GetTreasure(TreasureType type) const;
+    /// The template of that name in any kind's list, or nullptr.
+    const Template* FindTreasure(const std::string& name) const;
     /// Makes the treasure at `position` (world), advances and saves the sequence, and reveals the treasure.
     /// A missing template makes no treasure but still uses up its entry.
     Treasure* SpawnTreasure(const Vector3& position, const Template* prefab);

@@ -45,7 +45,16 @@ bool CustomJoystick::IsCanBeTouched() {
 }
 
 void CustomJoystick::Update() {
-    if (!IsCanBeTouched()) {
+    // Only a touch that begins on free screen steers: one that began on a button (CLAIM, which closes its overlay)
+    // or while the joystick was off never turns into a drag, up to its release.
+    if (Input::TouchCount() == 0) {
+        _touchOnUi = false;
+    } else if (Input::GetTouch(0).phase == TouchPhase::Began) {
+        _touchOnUi = !IsCanBeTouched();
+    } else if (!_isTouched) {
+        _touchOnUi = true;
+    }
+    if (_touchOnUi || !IsCanBeTouched()) {
         if (_isTouched) {
             HideJoy();
             _isTouched = false;

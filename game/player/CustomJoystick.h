@@ -62,6 +62,7 @@ private:
     Handle<RectTransform> _canvasRect;
     Vector3 _touchPosition{0.f};
     bool _isTouched = false;
+    bool _touchOnUi = false;
     Vector3 _directionInPixels{0.f};
     Vector3 _direction{0.f};
     float _directionMagnitude = 0.f;

@@ -89,6 +89,7 @@ void BuildPurchasingArea(GameObject& root, const Json& data) {
     text->color = Colour(textData, "color", text->color);
     text->bold = true;
     text->faceCamera = false;
+    text->outline = 0.08f;
     area->text = text;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Settings.h"
 #include "game/hunting/DiggingHandler.h"
@@ -298,13 +299,16 @@ void BuildTargetPointer(GameObject& root, const Json& data) {
 }
 
 // "PlayerUIController": "distanceText" (object with a text), "treasureDetector" (object with the detector),
-// "lowDistanceColor".
+// "lowDistanceColor", "keepClearOf" (optional: a control the readout moves aside from).
 void BuildPlayerUIController(GameObject& root, const Json& data) {
     auto* readout = root.AddComponent<PlayerUIController>();
     readout->distanceText = &Prefabs::Reference<Text>(root, data, "distanceText", "Text");
     readout->treasureDetector =
         &Prefabs::Reference<TreasureDetector>(root, data, "treasureDetector", "TreasureDetector");
     readout->lowDistanceColor = Colour(data, "lowDistanceColor");
+    if (data.contains("keepClearOf")) {
+        readout->keepClearOf = &Prefabs::Reference<RectTransform>(root, data, "keepClearOf", "RectTransform");
+    }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 //   "canvasGroup": { "alpha": 1, "interactable": true, "blocksRaycasts": true },
 //   "image":  { "color": "#RRGGBBAA", "sprite": "Circle", "raycastTarget": true, "preserveAspect": false },
 //   "text":   { "text": "0", "fontSize": 36, "color": ..., "alignment": "MiddleLeft", "bold": false,
-//               "raycastTarget": false },
+//               "raycastTarget": false, "outline": 0 (rim width per font size), "outlineColor": "#000000D9" },
 //   "button": { "interactable": true },
 //   "children": [ { "name": "Knob", "active": true, ...the same fields } ]
 #include <array>
@@ -108,6 +108,8 @@ void BuildElement(GameObject& object, const Json& data) {
         text->alignment = Alignment(textData);
         text->bold = Boolean(textData, "bold", false);
         text->raycastTarget = Boolean(textData, "raycastTarget", false);
+        text->outline = Float(textData, "outline", 0.f);
+        text->outlineColor = Colour(textData, "outlineColor", text->outlineColor);
     }
     if (data.contains("button")) {
         auto* button = object.AddComponent<Button>();

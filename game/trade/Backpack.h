@@ -1,6 +1,7 @@
 #pragma once
 // The carrier of claimed treasures on the player: holds up to `capacity`, shows its fill as "{0}/{1}", and
-// switches the detector off while it is full. It is the hunt's treasure carrier.
+// switches the detector off while it is full. It is the hunt's treasure carrier. What it carries is saved under
+// "Backpack" (kinds and prices, in order) and carried again from the next start.
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ public:
     static inline Notification<int> OnDelivered;
     /// Raised on entering the shop: the player's footprint trail is cut off there.
     static inline Notification<> OnRespawnTrail;
+    static constexpr const char* kSaveKey = "Backpack";
     static Backpack* Instance() { return _instance; }
     /// A backpack exists and is full.
     static bool IsInstanceFull() { return _instance && _instance->IsFull(); }
@@ -46,6 +48,7 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
@@ -57,7 +60,12 @@ private:
     /// The footprint trail starts afresh on entering the shop.
     void RespawnTrail() { OnRespawnTrail.Raise(); }
 
+    /// Carries the saved treasures again, once the saved capacity applies.
+    Routine LoadData();
+    void SaveData() const;
+
     bool _isUnstack = false;
+    bool _isLoaded = false;
 
     std::vector<Handle<Treasure>> _items;
 };

@@ -26,7 +26,21 @@ void UIManager::Start() {
 
 void UIManager::Update() {
     const GlobalManager* global = GlobalManager::Instance();
-    if (moneyText && global) moneyText->text = std::to_string(global->Money());
+    if (moneyText && global) moneyText->text = MoneyText(global->Money());
+}
+
+std::string UIManager::MoneyText(int money) {
+    const long long value = money;
+    const long long size = value < 0 ? -value : value;
+    if (size < 1'000'000) return std::to_string(money);
+    const bool billions = size >= 1'000'000'000;
+    const long long unit = billions ? 1'000'000'000 : 1'000'000;
+    const long long whole = size / unit;
+    const long long tenth = (size % unit) / (unit / 10);
+    std::string text = value < 0 ? "-" : "";
+    text += std::to_string(whole);
+    if (whole < 100 && tenth > 0) text += "." + std::to_string(tenth);
+    return text + (billions ? "B" : "M");
 }
 
 bool UIManager::IsPointerOverUIObject() {
@@ -53,6 +67,7 @@ void UIManager::ToggleOverlay(bool isActive, bool isBungalow) {
             HideBlackBack();
             SlideUpgradeScreen(kUpgradeSlidOutY, false);
         }
+        RaiseMoneyPanel(isActive);
         return;
     }
     if (overlayCanvas) overlayCanvas->gameObject().SetActive(isActive);
@@ -71,6 +86,23 @@ void UIManager::SlideUpgradeScreen(float y, bool shown) {
         slide.SetEase(Ease::OutBack);
     } else {
         slide.OnComplete([screen] { screen->anchoredPosition = kUpgradeParked; });
+    }
+}
+
+void UIManager::RaiseMoneyPanel(bool raised) {
+    RectTransform* panel = moneyCouner ? moneyCouner->ParentRect() : nullptr;
+    if (!panel || !blackBack || !mainCanvas) return;
+    Transform& transform = panel->transform();
+    if (raised && !_moneyPanelHome) {
+        _moneyPanelHome = transform.Parent();
+        _moneyPanelIndex = transform.SiblingIndex();
+        // The game screen fills the main canvas, so the panel's anchors mean the same there.
+        transform.SetParent(&mainCanvas->transform(), false);
+        transform.SetSiblingIndex(blackBack->transform().SiblingIndex() + 1);
+    } else if (!raised && _moneyPanelHome) {
+        transform.SetParent(_moneyPanelHome, false);
+        transform.SetSiblingIndex(_moneyPanelIndex);
+        _moneyPanelHome = nullptr;
     }
 }
 

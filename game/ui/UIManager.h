@@ -2,6 +2,8 @@
 // Owner of the game scene's screen-space user interface: the money display, switching between the game
 // screen and the reveal overlay, the upgrade screen's slide behind a dark backdrop, the pointer-over-UI test
 // that blocks movement, and world-to-canvas mapping.
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Math.h"
@@ -49,6 +51,9 @@ public:
 
     /// The pointer (the first touch, else the mouse) is over a graphic on the blocking layer.
     static bool IsPointerOverUIObject();
+    /// The money counter's text: every digit up to 999999, then millions or billions with one decimal cut
+    /// short, never rounded up (1.2M, 34M, 2.1B).
+    static std::string MoneyText(int money);
     /// The overlay canvas's half size plus the item counter's anchored position.
     Vector2 CounterOnCanvasPosition() const;
     /// With isBungalow slides the upgrade screen in or out; otherwise shows the overlay canvas or the game screen.
@@ -69,7 +74,11 @@ private:
     void HideBlackBack();
     void FadeBlackBack(float alpha, bool deactivateAtEnd);
     void SlideUpgradeScreen(float y, bool shown);
+    /// Lifts the money panel over the backdrop (its refusal shake stays in sight) or puts it back in the game screen.
+    void RaiseMoneyPanel(bool raised);
 
     static inline UIManager* _instance = nullptr;
     Vector2 _screenSize{0.f};
+    Transform* _moneyPanelHome = nullptr;
+    int _moneyPanelIndex = 0;
 };

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"money beyond 32 bits", {"--prefs", "Money=2147483648"}, "beyond the 32-bit"},
                       OptionCase{"money below 32 bits", {"--prefs", "Money=-2147483649"}, "beyond the 32-bit"},
                       OptionCase{"largest money", {"--prefs", "Money=2147483647"}, ""},
-                      OptionCase{"text value", {"--prefs", "Areas=[]"}, ""}),
+                      OptionCase{"text value", {"--prefs", "Areas=[]"}, ""},
+                      OptionCase{"autoplay", {"--autoplay", "--seed", "7"}, ""}),
     NamedCase{});
 
 }  // namespace

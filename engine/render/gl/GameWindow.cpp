@@ -113,3 +113,18 @@ void GameWindow::RemoveListener(size_t id) {
 }
 
 void GameWindow::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+
+bool GameWindow::IsVisible() const {
+    return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+void GameWindow::WaitForEvent(int milliseconds) {
+    if (SDL_WaitEventTimeout(nullptr, milliseconds) == 0) SDL_ClearError();
+}
+
+bool GameWindow::VsyncAbove60() const {
+    if (SDL_GL_GetSwapInterval() == 0) return false;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    return display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 60;
+}

@@ -42,6 +42,13 @@ public:
     void SwapBuffers();
 
     bool QuitRequested() const { return _quitRequested; }
+    /// False while the window is hidden or minimised: nothing drawn would be seen.
+    bool IsVisible() const;
+    /// Waits up to `milliseconds` for the next event (handled by the next PumpEvents).
+    void WaitForEvent(int milliseconds);
+    /// Vsync is on and the display refreshes faster than 60 Hz, so swaps hold frames above that rate. At 60 Hz or
+    /// an unknown rate the caller paces (a vsync that does not wait, as on a virtual display, costs it nothing).
+    bool VsyncAbove60() const;
     /// The drawable size in pixels.
     int Width() const { return _width; }
     int Height() const { return _height; }

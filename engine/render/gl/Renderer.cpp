@@ -353,11 +353,16 @@ void Renderer::DrawCamera(const Camera& camera, const std::vector<DrawSource>& s
     DrawOutlines(camera);
     DrawBatches(_queue.Transparent(), camera);
 
-    _worldText.Clear();
-    for (const TextMesh* text : TextMesh::All()) {
-        if (LayerInMask(camera.cullingMask, text->gameObject().Layer())) _worldText.AddWorldText(*text, camera);
+    // Texts among the scenery, then those drawn over it.
+    for (const bool over : {false, true}) {
+        _worldText.Clear();
+        for (const TextMesh* text : TextMesh::All()) {
+            if (text->overScenery == over && LayerInMask(camera.cullingMask, text->gameObject().Layer())) {
+                _worldText.AddWorldText(*text, camera);
+            }
+        }
+        _ui->DrawWorld(_worldText, camera.ViewProjectionMatrix(), !over);
     }
-    _ui->DrawWorld(_worldText, camera.ViewProjectionMatrix());
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -407,17 +412,21 @@ void Renderer::DrawOutlines(const Camera& camera) {
 }
 
 void Renderer::DrawOverlay() {
-    char line[160];
-    std::snprintf(line, sizeof line, "%.1f ms (draw %.1f)  %.0f fps  %d draw calls  %d triangles",
-                  _stats.frameTime * 1000.f, _stats.renderTime * 1000.f,
-                  _stats.frameTime > 0 ? 1.f / _stats.frameTime : 0.f, _stats.drawCalls, _stats.triangles);
-    const float size = std::max(14.f, static_cast<float>(_window.Height()) * 0.022f);
-    const Vector2 origin{size * 0.6f, static_cast<float>(_window.Height()) - size * 2.f};
+    // Two short lines sized by the narrower side, so a portrait window shows them whole.
+    char timing[96], load[96];
+    std::snprintf(timing, sizeof timing, "%.1f ms (draw %.1f)  %.0f fps", _stats.frameTime * 1000.f,
+                  _stats.renderTime * 1000.f, _stats.frameTime > 0 ? 1.f / _stats.frameTime : 0.f);
+    std::snprintf(load, sizeof load, "%d draw calls  %d triangles", _stats.drawCalls, _stats.triangles);
+    const float size = std::max(14.f, static_cast<float>(std::min(_window.Width(), _window.Height())) * 0.03f);
     _overlayGeometry.Clear();
-    _overlayGeometry.AddScreenText(line, origin + Vector2{1.5f, -1.5f}, Vector2{0.f, size * 1.2f}, size,
-                                   FontWeight::Bold, Vector2{0.f, 0.5f}, Color{0, 0, 0, 0.7f});
-    _overlayGeometry.AddScreenText(line, origin, Vector2{0.f, size * 1.2f}, size, FontWeight::Bold, Vector2{0.f, 0.5f},
-                                   Color{1.f, 1.f, 0.6f, 1.f});
+    Vector2 origin{size * 0.6f, static_cast<float>(_window.Height()) - size * 2.f};
+    for (const char* line : {timing, load}) {
+        _overlayGeometry.AddScreenText(line, origin + Vector2{1.5f, -1.5f}, Vector2{0.f, size * 1.2f}, size,
+                                       FontWeight::Bold, Vector2{0.f, 0.5f}, Color{0, 0, 0, 0.7f});
+        _overlayGeometry.AddScreenText(line, origin, Vector2{0.f, size * 1.2f}, size, FontWeight::Bold,
+                                       Vector2{0.f, 0.5f}, Color{1.f, 1.f, 0.6f, 1.f});
+        origin.y -= size * 1.2f;
+    }
     _ui->DrawScreen(_overlayGeometry, _window.Width(), _window.Height());
 }
 

@@ -45,10 +45,15 @@ void UiRenderer::DrawScreen(const UiGeometry& geometry, int width, int height) {
     Draw(geometry, glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f));
 }
 
-void UiRenderer::DrawWorld(const UiGeometry& geometry, const Matrix4& viewProjection) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+void UiRenderer::DrawWorld(const UiGeometry& geometry, const Matrix4& viewProjection, bool depthTested) {
+    if (depthTested) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     Draw(geometry, viewProjection);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void UiRenderer::Draw(const UiGeometry& geometry, const Matrix4& viewProjection) {

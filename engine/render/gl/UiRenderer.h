@@ -16,8 +16,8 @@ public:
 
     /// Over everything, without depth, in a width x height pixel screen.
     void DrawScreen(const UiGeometry& geometry, int width, int height);
-    /// In the camera's view, tested against (not written to) depth.
-    void DrawWorld(const UiGeometry& geometry, const Matrix4& viewProjection);
+    /// In the camera's view, tested against (not written to) depth, or over everything drawn so far.
+    void DrawWorld(const UiGeometry& geometry, const Matrix4& viewProjection, bool depthTested = true);
 
 private:
     void Draw(const UiGeometry& geometry, const Matrix4& viewProjection);

@@ -96,10 +96,15 @@ TEST_F(InputSystemTest, KeyDownAndUpOnlyOnTheTransitionFrame) {
     expect({false, false, true}, __LINE__);
     test.Frame();
     expect({false, false, false}, __LINE__);
+    // A press and release within one frame still counts: held for that frame, released in the next.
     source.KeyDown(Key::Space);
     source.KeyUp(Key::Space);
     test.Frame();
-    expect({false, true, true}, __LINE__);
+    expect({true, true, false}, __LINE__);
+    test.Frame();
+    expect({false, false, true}, __LINE__);
+    test.Frame();
+    expect({false, false, false}, __LINE__);
 }
 
 TEST(KeyNameTest, LooksUpSdlNamesIgnoringCase) {

@@ -2,6 +2,7 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
@@ -62,6 +63,29 @@ TEST_F(DiggingHandlerTest, PressesDuringADigAreIgnoredUntilTheHoleIsFullSize) {
     button->Press();
     EXPECT_EQ(digs, 2);
     EXPECT_EQ(digger->HoleCount(), 2);
+}
+
+TEST_F(DiggingHandlerTest, OnlyADigThatTurnsUpNothingEndsInAPuffAndNothingHere) {
+    auto shown = [this] {
+        const GameObject* label = test.world().Find("NothingHere");
+        const TextMesh* text = label ? label->GetComponent<TextMesh>() : nullptr;
+        return text && text->text == DiggingHandler::kNothingHereText && text->overScenery && text->outline > 0.f;
+    };
+    button->Press();
+    test.Seconds(1.f);
+    EXPECT_FALSE(shown()) << "not before the hole is dug";
+    test.Seconds(1.05f);
+    EXPECT_TRUE(shown());
+    EXPECT_NE(test.world().Find("SandPuff"), nullptr);
+    test.Seconds(DiggingHandler::kNothingHereSeconds + 0.1f);
+    EXPECT_EQ(test.world().Find("NothingHere"), nullptr) << "gone once faded";
+    EXPECT_EQ(test.world().Find("SandPuff"), nullptr);
+
+    // A dig over a detected point finds it: no word.
+    MakePoint({3, 0, -2})->OnTriggerStay(*detectorVolume);
+    button->Press();
+    test.Seconds(2.1f);
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(DiggingHandlerTest, HoleFlattensAfterHalfAMinuteAndGoes) {

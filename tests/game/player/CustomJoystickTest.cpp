@@ -126,6 +126,43 @@ TEST_F(CustomJoystickTest, UserInterfaceUnderTheFirstTouchKeepsTheJoystickIdle) 
     EXPECT_FALSE(joystick->IsTouched());
 }
 
+TEST_F(CustomJoystickTest, ATouchThatBeganOnAButtonThatThenWentAwayNeverSteers) {
+    Build(1080);
+    Image* button = AddImage("Claim", *screen, {0.f, 0.f}, {200.f, 200.f});
+    button->gameObject().AddComponent<Button>();
+    input->TouchDown(540.f, 960.f);
+    test.Frame();
+    button->gameObject().SetActive(false);  // the press closed its overlay
+    for (const float x : {560.f, 700.f}) {
+        input->TouchMove(x, 960.f);
+        test.Frame();
+        EXPECT_FALSE(joystick->IsTouched()) << x;
+    }
+    input->TouchUp();
+    test.Frame();
+    EXPECT_FALSE(joystick->IsTouched()) << "nor its release";
+    EXPECT_FALSE(joystick->backImage->gameObject().ActiveSelf());
+
+    // The next touch on free screen steers at once.
+    Drag({300.f, 500.f}, {-50.f, 0.f});
+    EXPECT_TRUE(joystick->IsTouched());
+}
+
+TEST_F(CustomJoystickTest, ATouchHeldWhileTheJoystickWasOffWaitsForItsRelease) {
+    Build(1080);
+    joystick->gameObject().SetActive(false);
+    input->TouchDown(300.f, 500.f);
+    test.Frame();
+    joystick->gameObject().SetActive(true);
+    input->TouchMove(400.f, 500.f);
+    test.Frame();
+    EXPECT_FALSE(joystick->IsTouched());
+    input->TouchUp();
+    test.Frame();
+    Drag({300.f, 500.f}, {60.f, 0.f});
+    EXPECT_TRUE(joystick->IsTouched());
+}
+
 TEST_F(CustomJoystickTest, LiftingKeepsTheDirectionAndFadesTheImagesOut) {
     Build(1536);
     Image* base = joystick->backImage.Get();

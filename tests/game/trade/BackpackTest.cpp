@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/storage/KeyValueStore.h"
+#include "game/trade/CarriedTreasures.h"
 #include "tests/game/hunting/HuntFixture.h"
 
 namespace {
@@ -53,6 +59,63 @@ TEST_F(BackpackTest, TheAddThatReachesCapacitySwitchesTheDetectorOff) {
     backpack->SetCapacity(12);
     test.Frame();
     EXPECT_EQ(backpack->backpackText->text, "2/12");
+}
+
+TEST_F(BackpackTest, CarriedTreasuresComeBackAtStartInOrderWithTheirPrices) {
+    manager->trash = {TreasureTemplate("Coin", 5)};
+    manager->precious = {TreasureTemplate("Ring", 40)};
+    const std::string saved =
+        R"([{"kind":"Ring","price":41},{"kind":"Ghost","price":1},{"kind":"Coin","price":6},{"kind":"Coin","price":7}])";
+    PlayerPrefs::SetString(Backpack::kSaveKey, saved);
+    SectorDetector* detector = MakeDetector({0, 0, 0});
+    Backpack* backpack = MakeBackpack(3);
+    test.Frames(3);
+    ASSERT_EQ(backpack->Count(), 3) << "an unknown kind is left out";
+    EXPECT_TRUE(backpack->IsFull());
+    EXPECT_FALSE(detector->gameObject().ActiveSelf()) << "a full backpack comes back with the detector off";
+    EXPECT_EQ(PlayerPrefs::GetString(Backpack::kSaveKey), saved) << "untouched until the backpack changes";
+
+    std::vector<std::pair<std::string, int>> out;
+    while (Treasure* treasure = backpack->RemoveLastItem()) out.emplace_back(treasure->gameObject().Name(), treasure->Price());
+    const std::vector<std::pair<std::string, int>> expected{{"Coin", 7}, {"Coin", 6}, {"Ring", 41}};
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(PlayerPrefs::GetString(Backpack::kSaveKey), "[]");
+
+    backpack->AddItemToBackpack(*MakeTreasure());
+    EXPECT_EQ(PlayerPrefs::GetString(Backpack::kSaveKey), R"([{"kind":"Coin","price":5}])");
+}
+
+TEST_F(BackpackTest, NoSavedTreasuresMeansAnEmptyBackpackAndNoKey) {
+    Backpack* backpack = MakeBackpack(3);
+    test.Frames(3);
+    EXPECT_EQ(backpack->Count(), 0);
+    EXPECT_FALSE(PlayerPrefs::HasKey(Backpack::kSaveKey));
+}
+
+TEST(CarriedTreasuresTest, ReadsBackWhatItWritesAndLeavesBadRecordsOut) {
+    const std::vector<CarriedTreasure> treasures{{"Can", 3}, {"Crown \"gold\"", 2'147'483'647}, {"Can", 0}};
+    std::vector<std::string> problems;
+    EXPECT_EQ(CarriedTreasures::Read(CarriedTreasures::Write(treasures), problems), treasures);
+    EXPECT_TRUE(problems.empty());
+
+    struct Case {
+        const char* text;
+        size_t kept, problems;
+    };
+    const Case cases[] = {
+        {"", 0, 1},
+        {"{}", 0, 1},
+        {"[]", 0, 0},
+        {R"([{"kind":"Can","price":-1},{"kind":"Can","price":2}])", 1, 1},
+        {R"([{"kind":"","price":1},{"kind":3,"price":1},{"price":1},{"kind":"Can"}])", 0, 4},
+        {R"([{"kind":"Can","price":1.5},{"kind":"Can","price":"2"},{"kind":"Can","price":2147483648}])", 0, 3},
+        {R"([7,{"kind":"Can","price":1}])", 1, 1},
+    };
+    for (const Case& c : cases) {
+        problems.clear();
+        EXPECT_EQ(CarriedTreasures::Read(c.text, problems).size(), c.kept) << c.text;
+        EXPECT_EQ(problems.size(), c.problems) << c.text;
+    }
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/ui/GameUiFixture.h"
 #include "game/ui/ScreenTools.h"
 
@@ -81,6 +84,40 @@ TEST_F(UIManagerTest, BackdropFadesInFromClearAndSwitchesOffAfterFadingOut) {
     test.Seconds(UIManager::kBlackBackFade);
     EXPECT_FALSE(BlackBack().gameObject().ActiveSelf());
     EXPECT_EQ(BlackBack().color.a, 0.f);
+}
+
+TEST_F(UIManagerTest, MoneyPanelIsDrawnOverTheBackdropOnlyWhileTheUpgradeScreenIsUp) {
+    RectTransform* panel = AddRect("MoneyPanel", *ui->gameScreen, {0.f, 800.f}, {380.f, 120.f});
+    AddImage("Other", *ui->gameScreen, {0.f, 0.f}, {10.f, 10.f});
+    ui->moneyCouner = AddFullRect("MoneyCounter", *panel);
+    Image* counter = ui->moneyCouner->gameObject().AddComponent<Image>();
+    BlackBack().gameObject().SetActive(true);
+    auto order = [&] {
+        const std::vector<Graphic*> drawn = Canvas::GraphicsInDrawOrder(test.world());
+        auto at = [&](const Graphic* g) { return std::find(drawn.begin(), drawn.end(), g) - drawn.begin(); };
+        return at(counter) - at(&BlackBack());
+    };
+    EXPECT_LT(order(), 0) << "under the backdrop in the game screen";
+    for (int twice = 0; twice < 2; ++twice) {
+        ui->ToggleOverlay(true, true);
+        BlackBack().gameObject().SetActive(true);
+        EXPECT_GT(order(), 0);
+        EXPECT_EQ(panel->anchoredPosition, Vector2(0.f, 800.f)) << "same place on the screen";
+    }
+    ui->ToggleOverlay(false, true);
+    EXPECT_EQ(panel->transform().Parent(), &ui->gameScreen->transform());
+    EXPECT_EQ(panel->transform().SiblingIndex(), 0) << "back in its old place";
+    EXPECT_LT(order(), 0);
+}
+
+TEST(UIManagerMoneyText, SixDigitsInFullThenAbbreviatedWithoutRoundingUp) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "0"},           {999'999, "999999"},  {1'000'000, "1M"},     {1'250'000, "1.2M"},
+        {1'999'999, "1.9M"}, {34'000'000, "34M"}, {99'990'000, "99.9M"}, {123'456'789, "123M"},
+        {999'999'999, "999M"}, {1'000'000'000, "1B"}, {2'147'483'647, "2.1B"}, {-1'500'000, "-1.5M"},
+        {-2'147'483'647 - 1, "-2.1B"},
+    };
+    for (const auto& [money, text] : cases) EXPECT_EQ(UIManager::MoneyText(money), text) << money;
 }
 
 TEST_F(UIManagerTest, OverlayAndGameScreenAreNeverShownTogether) {

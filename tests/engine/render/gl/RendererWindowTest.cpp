@@ -241,9 +241,11 @@ void DrawEveryShader(bool es) {
         if (c.r > 0.9f && c.g > 0.9f && c.b > 0.9f) ++white;
     }
     EXPECT_GT(white, 0);
-    // The overlay's text runs along the top-left corner, about one and a half text heights down.
+    // The overlay's first line runs along the top-left corner, about one and a half text heights down; the text
+    // height follows the narrower side.
     int bright = 0;
-    const int row = frame.height - static_cast<int>(std::max(14.f, frame.height * 0.022f) * 1.4f);
+    const float textSize = std::max(14.f, static_cast<float>(std::min(frame.width, frame.height)) * 0.03f);
+    const int row = frame.height - static_cast<int>(textSize * 1.4f);
     for (int x = 0; x < frame.width / 2; ++x) {
         const Color c = frame.GetPixel(x, row);
         if (c.r > 0.8f && c.g > 0.8f) ++bright;

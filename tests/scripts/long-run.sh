@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Plays HOURS simulated hours of autoplay headless in the release build on a fresh save, and prints every ten
+# minutes of game time: resident memory, the wall cost of a frame over the last ten minutes and the speed.
+#   tests/scripts/long-run.sh [HOURS] [BUILD_DIR] [SEED]      (default 1, build/release, 1)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+hours=${1:-1}
+build=${2:-build/release}
+seed=${3:-1}
+binary="$build/app/sandscan"
+if [[ ! -x "$binary" ]]; then
+    echo "long-run: no $binary; build the release first (cmake --preset release && cmake --build --preset release)" >&2
+    exit 2
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+segments=$(awk -v h="$hours" 'BEGIN { n = int(h * 6 + 0.5); print (n < 1 ? 1 : n) }')
+for ((i = 1; i <= segments; i++)); do
+    printf 'wait 600\ndump %s/dump-%d.json\n' "$work" "$i"
+done > "$work/script.txt"
+# A moment after the last dump, to read the memory of a process still running.
+echo "wait 2" >> "$work/script.txt"
+
+start=$(date +%s.%N)
+"$binary" --headless --autoplay --seed "$seed" --data-dir "$work" --script "$work/script.txt" \
+    --dump-state "$work/final.json" 2> "$work/stderr.txt" &
+pid=$!
+printf '%8s %10s %12s %10s %s\n' "game" "rss MB" "ms/frame" "x real" "goal"
+last=$start
+for ((i = 1; i <= segments; i++)); do
+    while [[ ! -s "$work/dump-$i.json" ]]; do
+        if ! kill -0 "$pid" 2> /dev/null; then break 2; fi
+        sleep 0.1
+    done
+    now=$(date +%s.%N)
+    rss=$(awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status" 2> /dev/null || echo "?")
+    goal=$(grep -o '"goal": *"[a-z]*"' "$work/dump-$i.json" | head -1 | sed 's/.*"\([a-z]*\)"$/\1/')
+    awk -v g="$((i * 10))" -v rss="$rss" -v a="$last" -v b="$now" -v goal="$goal" 'BEGIN {
+        wall = b - a; printf "%5d min %10s %12.3f %10.0f %s\n", g, rss, wall / 36000 * 1000, 600 / wall, goal }'
+    last=$now
+done
+status=0
+wait "$pid" || status=$?
+end=$(date +%s.%N)
+awk -v a="$start" -v b="$end" -v s="$((segments * 600))" 'BEGIN {
+    printf "total: %d s of game in %.1f s of wall time, %.0fx real time\n", s, b - a, s / (b - a) }'
+if [[ $status -ne 0 ]]; then
+    echo "long-run: sandscan exited with $status" >&2
+    cat "$work/stderr.txt" >&2
+    exit "$status"
+fi
