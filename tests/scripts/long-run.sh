@@ -19,7 +19,7 @@ for ((i = 1; i <= segments; i++)); do
     printf 'wait 600\ndump %s/dump-%d.json\n' "$work" "$i"
 done > "$work/script.txt"
 # A moment after the last dump, to read the memory of a process still running.
-echo "wait 2" >> "$work/script.txt"
+echo "wait 60" >> "$work/script.txt"
 
 start=$(date +%s.%N)
 "$binary" --headless --autoplay --seed "$seed" --data-dir "$work" --script "$work/script.txt" \
