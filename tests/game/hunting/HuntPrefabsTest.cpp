@@ -34,10 +34,7 @@ protected:
 
 TEST_P(HuntPrefabsTest, MalformedHuntDataNamesTheField) {
     const BadAsset& bad = GetParam();
-    const Template made = TemplateRegistry::Make("Bad", bad.builder, nlohmann::json::parse(bad.data));
-    ASSERT_TRUE(made);
-    const std::string message = AssetErrorOf([&] { made.build(*test.Create("Bad"), made.Data()); });
-    EXPECT_NE(message.find(bad.message), std::string::npos) << bad.data << ": " << message;
+    ExpectBuildError(*test.Create("Bad"), bad.builder, bad.data, bad.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,7 +24,10 @@ TEST_P(BundleSplitTest, PriceIsPaidInWholeBundlesOfEqualWorth) {
 INSTANTIATE_TEST_SUITE_P(Prices, BundleSplitTest,
                          ::testing::Values(Split{1, 1, 1}, Split{5, 1, 5}, Split{6, 2, 3}, Split{7, 2, 4},
                                            Split{20, 2, 10}, Split{21, 3, 7}, Split{100, 3, 34}, Split{101, 4, 26},
-                                           Split{200, 4, 50}, Split{201, 5, 41}, Split{1000, 5, 200}));
+                                           Split{200, 4, 50}, Split{201, 5, 41}, Split{1000, 5, 200}),
+                         [](const ::testing::TestParamInfo<Split>& split) {
+                             return "Price" + std::to_string(static_cast<int>(split.param.price));
+                         });
 
 class AICustomerTest : public PopulationTest {
 protected:

@@ -11,12 +11,14 @@
 #include "game/trade/CashContainer.h"
 #include "game/trade/Shop.h"
 #include "support/AssetErrors.h"
+#include "support/CaseName.h"
 #include "support/RunSandscan.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 struct BadAsset {
+    const char* name;
     const char* builder;
     const char* data;
     const char* message;
@@ -37,27 +39,24 @@ protected:
 
 TEST_P(TradePrefabsTest, MalformedTradeDataNamesTheField) {
     const BadAsset& bad = GetParam();
-    const Template made = TemplateRegistry::Make("Bad", bad.builder, nlohmann::json::parse(bad.data));
-    ASSERT_TRUE(made);
-    const std::string message = AssetErrorOf([&] { made.build(*test.Create("Bad"), made.Data()); });
-    EXPECT_NE(message.find(bad.message), std::string::npos) << bad.data << ": " << message;
+    ExpectBuildError(*test.Create("Bad"), bad.builder, bad.data, bad.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TradePrefabsTest,
     ::testing::Values(
-        BadAsset{"CashContainer", R"({"rows": 0, "columns": 3, "volume": [2, 2]})", "field 'rows': must be at least 1"},
-        BadAsset{"CashContainer", R"({"rows": 3, "columns": 3})", "field 'volume'"},
-        BadAsset{"Shop", R"({"points": [], "customerPoint": "Plain", "shopPoint": "Plain", "cashContainer": "Plain"})",
+        BadAsset{"no rows", "CashContainer", R"({"rows": 0, "columns": 3, "volume": [2, 2]})", "field 'rows': must be at least 1"},
+        BadAsset{"grid without volume", "CashContainer", R"({"rows": 3, "columns": 3})", "field 'volume'"},
+        BadAsset{"cash container that is no grid", "Shop", R"({"points": [], "customerPoint": "Plain", "shopPoint": "Plain", "cashContainer": "Plain"})",
                  "field 'cashContainer': object 'Plain' has no cash grid"},
-        BadAsset{"Shop", R"({"points": [], "customerPoint": "Bus", "shopPoint": "Plain", "cashContainer": "Grid"})",
+        BadAsset{"customer point loaded later", "Shop", R"({"points": [], "customerPoint": "Bus", "shopPoint": "Plain", "cashContainer": "Grid"})",
                  "field 'customerPoint': no object 'Bus' is loaded before it"},
-        BadAsset{"ShopDoor", R"({"shop": "Plain", "size": [2, 2, 2]})", "field 'shop': object 'Plain' has no shop"},
-        BadAsset{"Cash", R"({"type": 9, "model": {}})", "field 'type': no product kind has the value 9"},
-        BadAsset{"Arrow", R"({"volumeRadius": 1})", "field 'model'"},
-        BadAsset{"HomePoint", R"({"icon": "Plain", "arrow": "Plain", "shopPoint": "Plain"})",
+        BadAsset{"door of no shop", "ShopDoor", R"({"shop": "Plain", "size": [2, 2, 2]})", "field 'shop': object 'Plain' has no shop"},
+        BadAsset{"unknown product kind", "Cash", R"({"type": 9, "model": {}})", "field 'type': no product kind has the value 9"},
+        BadAsset{"arrow without model", "Arrow", R"({"volumeRadius": 1})", "field 'model'"},
+        BadAsset{"icon that is no edge icon", "HomePoint", R"({"icon": "Plain", "arrow": "Plain", "shopPoint": "Plain"})",
                  "field 'icon': object 'Plain' has no edge icon"}),
-    [](const ::testing::TestParamInfo<BadAsset>& param) { return std::to_string(param.index); });
+    NamedCase{});
 
 void EraseObject(nlohmann::json& scene, const std::string& name) {
     auto& objects = scene["objects"];
