@@ -22,6 +22,14 @@ inline std::string AssetErrorOf(const std::function<void()>& action) {
     return {};
 }
 
+/// A builder's data (JSON text) that must be refused with an error containing `message`; `name` names the case.
+struct BadAsset {
+    const char* name;
+    const char* builder;
+    const char* data;
+    const char* message;
+};
+
 /// Builds `data` (JSON text) with the template builder `builder` into `root` and expects an AssetError whose
 /// message contains `message`.
 inline void ExpectBuildError(GameObject& root, const char* builder, const char* data, const char* message) {

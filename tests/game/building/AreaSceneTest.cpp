@@ -125,14 +125,7 @@ TEST_F(AreaSceneTest, ThePlayerCarriesTheMoneyStackOnItsTurningModel) {
     EXPECT_GT(stack->PriceForOne(), 0);
 }
 
-struct BadArea {
-    std::string name;
-    const char* builder;
-    const char* data;
-    const char* message;
-};
-
-class AreaPrefabsTest : public ::testing::TestWithParam<BadArea> {
+class AreaPrefabsTest : public ::testing::TestWithParam<BadAsset> {
 protected:
     AreaPrefabsTest() {
         TemplateLibrary::Clear();
@@ -144,31 +137,28 @@ protected:
 };
 
 TEST_P(AreaPrefabsTest, MalformedAreaDataNamesTheField) {
-    const BadArea& bad = GetParam();
-    const Template made = TemplateRegistry::Make("Bad", bad.builder, nlohmann::json::parse(bad.data));
-    ASSERT_TRUE(made);
+    const BadAsset& bad = GetParam();
     GameObject* parent = test.Create("Carrier");
-    const std::string message = AssetErrorOf([&] { made.build(*test.Create("Bad", &parent->transform()), made.Data()); });
-    EXPECT_NE(message.find(bad.message), std::string::npos) << bad.data << ": " << message;
+    ExpectBuildError(*test.Create("Bad", &parent->transform()), bad.builder, bad.data, bad.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AreaPrefabsTest,
     ::testing::Values(
-        BadArea{"price zero", "PurchasingArea", R"({"price": 0, "prefab": "Hut", "volume": [2, 2], "text": {}})",
+        BadAsset{"price zero", "PurchasingArea", R"({"price": 0, "prefab": "Hut", "volume": [2, 2], "text": {}})",
                 "field 'price': must be above 0"},
-        BadArea{"unknown building", "PurchasingArea",
+        BadAsset{"unknown building", "PurchasingArea",
                 R"({"price": 10, "prefab": "Castle", "volume": [2, 2], "text": {}})",
                 "field 'prefab': no template 'Castle'"},
-        BadArea{"no volume", "PurchasingArea", R"({"price": 10, "prefab": "Hut", "text": {}})", "field 'volume'"},
-        BadArea{"no text", "PurchasingArea", R"({"price": 10, "prefab": "Hut", "volume": [2, 2]})", "field 'text'"},
-        BadArea{"stack item price zero", "MoneyStack", R"({"priceForOne": 0, "item": "Hut"})",
+        BadAsset{"no volume", "PurchasingArea", R"({"price": 10, "prefab": "Hut", "text": {}})", "field 'volume'"},
+        BadAsset{"no text", "PurchasingArea", R"({"price": 10, "prefab": "Hut", "volume": [2, 2]})", "field 'text'"},
+        BadAsset{"stack item price zero", "MoneyStack", R"({"priceForOne": 0, "item": "Hut"})",
                 "field 'priceForOne': must be above 0"},
-        BadArea{"stack rides on a missing model", "MoneyStack", R"({"priceForOne": 5, "item": "Hut", "follow": "Body"})",
+        BadAsset{"stack rides on a missing model", "MoneyStack", R"({"priceForOne": 5, "item": "Hut", "follow": "Body"})",
                 "field 'follow': the parent has no child 'Body'"},
-        BadArea{"flat money item", "MoneyItem", R"({"size": [0.4, 0, 0.2], "color": "#00FF00"})",
+        BadAsset{"flat money item", "MoneyItem", R"({"size": [0.4, 0, 0.2], "color": "#00FF00"})",
                 "field 'size': must be positive"},
-        BadArea{"burst without colours", "Burst", R"({"count": 5, "radius": 1, "colors": []})", "field 'colors'"}),
+        BadAsset{"burst without colours", "Burst", R"({"count": 5, "radius": 1, "colors": []})", "field 'colors'"}),
     NamedCase());
 
 }  // namespace

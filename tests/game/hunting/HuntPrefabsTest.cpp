@@ -12,13 +12,6 @@
 
 namespace {
 
-struct BadAsset {
-    const char* name;
-    const char* builder;
-    const char* data;
-    const char* message;
-};
-
 class HuntPrefabsTest : public ::testing::TestWithParam<BadAsset> {
 protected:
     HuntPrefabsTest() {

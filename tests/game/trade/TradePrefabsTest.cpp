@@ -17,13 +17,6 @@
 
 namespace {
 
-struct BadAsset {
-    const char* name;
-    const char* builder;
-    const char* data;
-    const char* message;
-};
-
 class TradePrefabsTest : public ::testing::TestWithParam<BadAsset> {
 protected:
     TradePrefabsTest() {
