@@ -31,6 +31,8 @@ public:
     /// Every tween whose target key is `key`; a part's whole sequence goes with it.
     void KillTarget(const void* key, bool complete);
     void KillAll(bool complete);
+    /// Records held: the playing tweens and the free slots kept for reuse.
+    size_t RecordCount() const { return _records.size(); }
 
 private:
     friend class Tweener;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
+#include "game/core/GlobalManager.h"
 #include "game/population/AIManager.h"
 #include "game/trade/Cash.h"
 #include "game/trade/CashContainer.h"
@@ -91,7 +92,12 @@ Routine AICustomer::OnDestinationReached() {
         }
         co_await WaitSeconds(kTurnTime);
         Shop* shop = Shop::Instance();
-        _price = shop ? static_cast<float>(shop->VisitorBuyItem()) : 0.f;
+        CashContainer* grid = shop ? shop->CashContainer() : nullptr;
+        // The treasure leaves the saved counter and its payment joins the saved grid in one write.
+        GlobalManager::WriteTogether([&] {
+            _price = shop ? static_cast<float>(shop->VisitorBuyItem()) : 0.f;
+            if (_price > 0.f && grid) grid->Promise(BundleCount(_price), BundleValue(_price));
+        });
         if (_price <= 0.f) {
             Leave();
         } else if (GameObject* container = ContainerObject()) {
@@ -136,7 +142,7 @@ void AICustomer::PayBundle() {
     if (!bundle || !container) return;
     bundle->Price = _bundleValue;
     bundle->transform().SetPosition(transform().Position());
-    container->AddProduct(*bundle, true);
+    container->PayIn(*bundle);
 }
 
 void AICustomer::ReturnToPool() {

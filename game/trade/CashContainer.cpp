@@ -1,12 +1,16 @@
 #include "game/trade/CashContainer.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/storage/KeyValueStore.h"
 #include "game/core/GameAudio.h"
 #include "game/trade/Cash.h"
 #include "game/trade/PoolManager.h"
+#include "game/trade/SavedLists.h"
 
 namespace {
 
@@ -16,7 +20,52 @@ constexpr float kMaxYaw = 10.f;
 }  // namespace
 
 void CashContainer::Start() {
-    if (startMoneyCont > 0) FillCash(startMoneyCont, true);
+    if (startMoneyCont > 0 && !PlayerPrefs::HasKey(kSaveKey)) FillCash(startMoneyCont, true);
+    StartCoroutine(LoadData());
+}
+
+Routine CashContainer::LoadData() {
+    co_await NextFrame();
+    if (PlayerPrefs::HasKey(kSaveKey)) {
+        std::vector<std::string> problems;
+        for (const int price : SavedLists::ReadPrices(PlayerPrefs::GetString(kSaveKey), problems)) {
+            PoolManager* pool = PoolManager::Instance();
+            Products::Cash* bundle = pool ? pool->GetCash() : nullptr;
+            if (!bundle) break;
+            bundle->Price = price;
+            AddProduct(*bundle, false);
+        }
+        SavedLists::ReportLeftOut(kSaveKey, problems);
+    }
+    _isLoaded = true;
+}
+
+void CashContainer::SaveData() const {
+    if (!_isLoaded) return;
+    std::vector<int> prices;
+    for (const Handle<Products::Product>& product : _products) {
+        if (const auto* bundle = dynamic_cast<const Products::Cash*>(product.Get())) prices.push_back(bundle->Price);
+    }
+    for (const Handle<Products::Cash>& bundle : _collecting) {
+        if (bundle) prices.push_back(bundle->Price);
+    }
+    prices.insert(prices.end(), _owed.begin(), _owed.end());
+    SavedLists::Write(kSaveKey, SavedLists::WritePrices(prices));
+}
+
+void CashContainer::Promise(int count, int value) {
+    _owed.insert(_owed.end(), static_cast<size_t>(std::max(count, 0)), value);
+    SaveData();
+}
+
+void CashContainer::PayIn(Products::Cash& bundle) {
+    if (const auto owed = std::ranges::find(_owed, bundle.Price); owed != _owed.end()) _owed.erase(owed);
+    AddProduct(bundle, true);
+}
+
+void CashContainer::Credited(Products::Cash& bundle) {
+    std::erase_if(_collecting, [&](const Handle<Products::Cash>& taken) { return !taken || taken == &bundle; });
+    SaveData();
 }
 
 void CashContainer::FillCash(int cashCount, bool isAnimated) {
@@ -64,6 +113,8 @@ Products::Cash* CashContainer::GetProduct() {
         auto* cash = dynamic_cast<Products::Cash*>(it->Get());
         if (!cash || !cash->CanBePickedUp()) continue;
         _products.erase(std::next(it).base());
+        cash->takenFrom = this;
+        _collecting.emplace_back(cash);
         return cash;
     }
     return nullptr;

@@ -10,6 +10,7 @@
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/tween/TweenManager.h"
 #include "game/hunting/Treasure.h"
 #include "game/population/AIAnimationController.h"
@@ -45,6 +46,7 @@ protected:
     static constexpr Vector3 kBusPosition{2.f, 0.f, -40.f};
 
     PopulationTest() {
+        PlayerPrefs::Install(nullptr);  // the counter and the grid save into a fresh store
         PhysicsWorld::Install(test.world());
         TweenManager::Install(test.world());
         NavigationWorld::Install(test.world());
