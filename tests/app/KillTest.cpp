@@ -30,13 +30,28 @@ struct Saved {
     int detectorLevel = 0;
     int treasure = 0;
     std::map<std::string, std::pair<int, bool>> areas;  // bank, built
+    // Worth of the treasures carried and on the counter, and of the bundles the cash grid holds.
+    int backpack = 0;
+    int counter = 0;
+    int grid = 0;
 
     int Banks() const {
         int sum = 0;
         for (const auto& [name, area] : areas) sum += area.first;
         return sum;
     }
+    /// Everything the player owns, but the levels bought.
+    long long Worth() const { return static_cast<long long>(money) + backpack + counter + grid + Banks(); }
 };
+
+/// The sum of the prices of a saved list: of its records' "price", or of its numbers.
+int Prices(const std::string& text) {
+    const auto list = nlohmann::json::parse(text, nullptr, false);
+    int sum = 0;
+    if (!list.is_array()) return sum;
+    for (const auto& item : list) sum += item.is_object() ? item.value("price", 0) : item.is_number() ? item.get<int>() : 0;
+    return sum;
+}
 
 Saved Read(const std::filesystem::path& dir) {
     Saved saved;
@@ -45,6 +60,9 @@ Saved Read(const std::filesystem::path& dir) {
     saved.backpackLevel = store->GetInt("BackpackLevel", 0);
     saved.detectorLevel = store->GetInt("DetectorLevel", 0);
     saved.treasure = store->GetInt("Treasure", 0);
+    saved.backpack = Prices(store->GetString("Backpack", "[]"));
+    saved.counter = Prices(store->GetString("Counter", "[]"));
+    saved.grid = Prices(store->GetString("CashGrid", "[]"));
     const auto areas = nlohmann::json::parse(store->GetString("Areas", "[]"), nullptr, false);
     if (areas.is_array()) {
         for (const auto& area : areas)
@@ -99,6 +117,7 @@ TEST(KillTest, KilledAnywhereTheSaveOpensAndNothingGoesBack) {
     const int kills = Kills();
     Saved before;
     int lost = 0;
+    int worthLost = 0;
     for (int k = 0; k < kills; ++k) {
         const pid_t pid = Start(data.Path(), k + 1, log, k == 0);
         ASSERT_GT(pid, 0);
@@ -125,16 +144,24 @@ TEST(KillTest, KilledAnywhereTheSaveOpensAndNothingGoesBack) {
         const bool bought = now.backpackLevel > before.backpackLevel || now.detectorLevel > before.detectorLevel ||
                             now.Banks() > before.Banks();
         if (!bought && now.money < before.money) ++lost;
+        // Treasures and cash only move between the backpack, the counter, the grid and the money.
+        const bool levelled = now.backpackLevel > before.backpackLevel || now.detectorLevel > before.detectorLevel;
+        if (!levelled && now.Worth() < before.Worth()) {
+            ++worthLost;
+            ADD_FAILURE() << "run " << k << ": worth " << before.Worth() << " then " << now.Worth();
+        }
         before = now;
     }
     EXPECT_EQ(lost, 0) << "restarts that lost money";
+    EXPECT_EQ(worthLost, 0) << "restarts that lost treasures or cash";
     // The last save still plays to a clean end.
     const RunResult last = RunHeadless({"--autoplay", "--seconds", "1", "--data-dir", data.Path().string()});
     EXPECT_EQ(last.exitCode, 0) << last.err;
     EXPECT_EQ(last.err.find("broken"), std::string::npos) << last.err;
     std::cout << "kills " << kills << ", restarts " << kills << ", saves moved aside " << Broken(data.Path()).size()
-              << ", money lost " << lost << ", final money " << before.money << ", levels " << before.backpackLevel
-              << "/" << before.detectorLevel << ", areas banked " << before.Banks() << "\n";
+              << ", money lost " << lost << ", treasures or cash lost " << worthLost << ", final money " << before.money << ", levels " << before.backpackLevel
+              << "/" << before.detectorLevel << ", areas banked " << before.Banks() << ", carried " << before.backpack << ", on the counter "
+              << before.counter << ", in the grid " << before.grid << "\n";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Kills autoplay at random moments (0.2 to 5 s of wall time) and starts it again on the same save, KILLS times;
-# prints kills, restarts, saves moved aside and money lost. The suite runs the same test with 20 kills.
+# prints kills, restarts, saves moved aside, money lost and treasures or cash lost (the worth of the backpack,
+# the counter, the cash grid, the money and the areas' banks may fall only with a level bought). The suite runs
+# the same test with 20 kills.
 #   tests/scripts/kill-test.sh [BUILD_DIR] [KILLS]      (default build/debug, 100)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/storage/KeyValueStore.h"
+#include "game/core/GlobalManager.h"
 #include "tests/game/population/PopulationFixture.h"
 
 namespace {
@@ -91,6 +95,46 @@ TEST_F(AICustomerTest, CustomerBackBeforeItHasPaidPaysTheRest) {
     EXPECT_LT(test.world().time().time - left, 5 * AICustomer::kPayInterval) << "the walk is shorter than the paying";
     EXPECT_EQ(container->Products().size(), 5u);
     EXPECT_EQ(Paid(), 1000);
+}
+
+// The money in the save: on the counter, then the bundles promised and paid, then the money they credit. A
+// kill at any frame finds all of it; the sale adds only the rounding up of the bundles.
+int SavedWorth() {
+    int worth = PlayerPrefs::GetInt("Money");
+    const auto counter = nlohmann::json::parse(PlayerPrefs::GetString(Shop::kSaveKey, "[]"));
+    for (const auto& treasure : counter) worth += treasure["price"].get<int>();
+    for (const auto& bundle : nlohmann::json::parse(PlayerPrefs::GetString(CashContainer::kSaveKey, "[]"))) {
+        worth += bundle.get<int>();
+    }
+    return worth;
+}
+
+TEST_F(AICustomerTest, ThePriceMovesFromTheSavedCounterToTheSavedGridAndOnToTheMoney) {
+    test.Create("GlobalManager")->AddComponent<GlobalManager>();
+    MakePool();
+    MakeManager(1);
+    test.Frames(2);
+    Stock(1, 7);
+    ASSERT_EQ(SavedWorth(), 7);
+    manager->StartCustomers(1);
+    Products::Cash* taken = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            const int worth = SavedWorth();
+            EXPECT_TRUE(worth == 7 || worth == 8) << worth << " at " << test.world().time().time << " s";
+            if (container->Products().size() == 2u) taken = container->GetProduct();
+            return taken != nullptr;
+        },
+        20.f));
+    EXPECT_EQ(PlayerPrefs::GetString(Shop::kSaveKey), "[]");
+    EXPECT_EQ(PlayerPrefs::GetString(CashContainer::kSaveKey), "[4,4]") << "the taken bundle is kept until credited";
+    taken->ReturnToPool();
+    EXPECT_EQ(SavedWorth(), 8);
+    test.Seconds(0.5f);
+    ASSERT_NE(taken = container->GetProduct(), nullptr);
+    taken->ReturnToPool();
+    EXPECT_EQ(PlayerPrefs::GetString(CashContainer::kSaveKey), "[]");
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 8);
 }
 
 TEST_F(AICustomerTest, EmptyCounterSendsTheCustomerStraightBack) {
