@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays HOURS simulated hours of autoplay headless in the release build on a fresh save, and prints every ten
-# minutes of game time: resident memory, the wall cost of a frame over the last ten minutes and the speed.
+# minutes of game time: resident memory, the wall cost of a frame over the last ten minutes, the speed, the
+# live objects, timed routines and tween records, the idle cash bundles of the pool and the bot's goal.
 #   tests/scripts/long-run.sh [HOURS] [BUILD_DIR] [SEED]      (default 1, build/release, 1)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -21,22 +22,31 @@ done > "$work/script.txt"
 # A moment after the last dump, to read the memory of a process still running.
 echo "wait 60" >> "$work/script.txt"
 
+# A number of the dump: the first match of "name": N.
+field() { grep -o "\"$2\": *[0-9]*" "$1" | head -1 | grep -o '[0-9]*$' || echo "?"; }
+
 start=$(date +%s.%N)
 "$binary" --headless --autoplay --seed "$seed" --data-dir "$work" --script "$work/script.txt" \
     --dump-state "$work/final.json" 2> "$work/stderr.txt" &
 pid=$!
-printf '%8s %10s %12s %10s %s\n' "game" "rss MB" "ms/frame" "x real" "goal"
+printf '%8s %10s %12s %10s %8s %9s %7s %5s %s\n' "game" "rss MB" "ms/frame" "x real" "objects" "routines" "tweens" \
+    "idle" "goal"
 last=$start
 for ((i = 1; i <= segments; i++)); do
-    while [[ ! -s "$work/dump-$i.json" ]]; do
+    dump="$work/dump-$i.json"
+    while [[ ! -s "$dump" ]]; do
         if ! kill -0 "$pid" 2> /dev/null; then break 2; fi
         sleep 0.1
     done
     now=$(date +%s.%N)
     rss=$(awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status" 2> /dev/null || echo "?")
-    goal=$(grep -o '"goal": *"[a-z]*"' "$work/dump-$i.json" | head -1 | sed 's/.*"\([a-z]*\)"$/\1/')
-    awk -v g="$((i * 10))" -v rss="$rss" -v a="$last" -v b="$now" -v goal="$goal" 'BEGIN {
-        wall = b - a; printf "%5d min %10s %12.3f %10.0f %s\n", g, rss, wall / 36000 * 1000, 600 / wall, goal }'
+    goal=$(grep -o '"goal": *"[a-z]*"' "$dump" | head -1 | sed 's/.*"\([a-z]*\)"$/\1/')
+    awk -v g="$((i * 10))" -v rss="$rss" -v a="$last" -v b="$now" -v goal="$goal" \
+        -v objects="$(field "$dump" objects)" -v routines="$(field "$dump" routines)" \
+        -v tweens="$(field "$dump" tweens)" -v idle="$(field "$dump" idle)" 'BEGIN {
+        wall = b - a
+        printf "%5d min %10s %12.3f %10.0f %8s %9s %7s %5s %s\n", g, rss, wall / 36000 * 1000, 600 / wall, objects,
+            routines, tweens, idle, goal }'
     last=$now
 done
 status=0
