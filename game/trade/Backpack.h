@@ -15,7 +15,8 @@ class Treasure;
 
 class Backpack : public Component, public ITreasureCarrier {
 public:
-    /// Raised when an emptying has put this many treasures (at least one) on the counter.
+    /// Raised when this many treasures (at least one) wait on the counter for customers: put there by an emptying,
+    /// or by the shop putting back the counter saved in the last session.
     static inline Notification<int> OnDelivered;
     /// Raised on entering the shop: the player's footprint trail is cut off there.
     static inline Notification<> OnRespawnTrail;

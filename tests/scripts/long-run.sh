@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays HOURS simulated hours of autoplay headless in the release build on a fresh save, and prints every ten
-# minutes of game time: resident memory, the wall cost of a frame over the last ten minutes, the speed, the
-# live objects, timed routines and tween records, the idle cash bundles of the pool and the bot's goal.
+# minutes of game time: resident memory, the wall and processor cost of a frame over the last ten minutes (the
+# processor's is the steadier on a busy machine), the speed, the live objects, timed routines and tween records,
+# the idle cash bundles of the pool and the bot's goal.
 #   tests/scripts/long-run.sh [HOURS] [BUILD_DIR] [SEED]      (default 1, build/release, 1)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -24,14 +25,17 @@ echo "wait 60" >> "$work/script.txt"
 
 # A number of the dump: the first match of "name": N.
 field() { grep -o "\"$2\": *[0-9]*" "$1" | head -1 | grep -o '[0-9]*$' || echo "?"; }
+# Processor seconds the process has used, user and system.
+cpu() { awk -v tick="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.3f", ($12 + $13) / tick }' "/proc/$1/stat"; }
 
 start=$(date +%s.%N)
 "$binary" --headless --autoplay --seed "$seed" --data-dir "$work" --script "$work/script.txt" \
     --dump-state "$work/final.json" 2> "$work/stderr.txt" &
 pid=$!
-printf '%8s %10s %12s %10s %8s %9s %7s %5s %s\n' "game" "rss MB" "ms/frame" "x real" "objects" "routines" "tweens" \
-    "idle" "goal"
+printf '%8s %8s %10s %10s %8s %8s %9s %7s %5s %s\n' "game" "rss MB" "ms/frame" "cpu ms" "x real" "objects" \
+    "routines" "tweens" "idle" "goal"
 last=$start
+lastCpu=0
 for ((i = 1; i <= segments; i++)); do
     dump="$work/dump-$i.json"
     while [[ ! -s "$dump" ]]; do
@@ -40,14 +44,16 @@ for ((i = 1; i <= segments; i++)); do
     done
     now=$(date +%s.%N)
     rss=$(awk '/VmRSS/ { printf "%.1f", $2 / 1024 }' "/proc/$pid/status" 2> /dev/null || echo "?")
+    nowCpu=$(cpu "$pid" 2> /dev/null || echo "$lastCpu")
     goal=$(grep -o '"goal": *"[a-z]*"' "$dump" | head -1 | sed 's/.*"\([a-z]*\)"$/\1/')
-    awk -v g="$((i * 10))" -v rss="$rss" -v a="$last" -v b="$now" -v goal="$goal" \
+    awk -v g="$((i * 10))" -v rss="$rss" -v a="$last" -v b="$now" -v c0="$lastCpu" -v c1="$nowCpu" -v goal="$goal" \
         -v objects="$(field "$dump" objects)" -v routines="$(field "$dump" routines)" \
         -v tweens="$(field "$dump" tweens)" -v idle="$(field "$dump" idle)" 'BEGIN {
         wall = b - a
-        printf "%5d min %10s %12.3f %10.0f %8s %9s %7s %5s %s\n", g, rss, wall / 36000 * 1000, 600 / wall, objects,
-            routines, tweens, idle, goal }'
+        printf "%5d min %8s %10.3f %10.3f %8.0f %8s %9s %7s %5s %s\n", g, rss, wall / 36000 * 1000,
+            (c1 - c0) / 36000 * 1000, 600 / wall, objects, routines, tweens, idle, goal }'
     last=$now
+    lastCpu=$nowCpu
 done
 status=0
 wait "$pid" || status=$?
