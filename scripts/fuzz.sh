@@ -20,6 +20,15 @@ programs=()
 for target in "${targets[@]}"; do programs+=("fuzz_${target//-/_}"); done
 cmake --build "$build" --target "${programs[@]}"
 
+# Words that open the readers' paths sooner: the script language's, and the assets' names for the JSON readers.
+dictionary_of() {
+  case "$1" in
+    save-store) ;;
+    script) echo "-dict=tests/fuzz/dict/script.dict" ;;
+    *) echo "-dict=tests/fuzz/dict/json.dict" ;;
+  esac
+}
+
 # The save store syncs its file as it closes: a folder in memory keeps that from measuring the disk.
 scratch_root=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch_root=/dev/shm; fi
@@ -31,8 +40,9 @@ for target in "${targets[@]}"; do
   work="$out/$target"
   mkdir -p "$work/new"
   status=0
+  # shellcheck disable=SC2046 # the dictionary option is one word or none
   TMPDIR="$scratch_root" "$build/tests/fuzz/fuzz_${target//-/_}" -max_total_time="$seconds" -timeout=30 \
-    -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$work/" "$work/new" "$corpus" \
+    -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$work/" $(dictionary_of "$target") "$work/new" "$corpus" \
     > "$work/log" 2>&1 || status=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)"
   rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log" | tail -1)"

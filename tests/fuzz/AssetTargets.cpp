@@ -1,5 +1,7 @@
 // Authored JSON: the data assets and scene files, read through the real asset path (Resources) from a copy of
 // the assets folder whose one file is the input. An AssetError is the documented refusal.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/anim/AnimatorController.h"
@@ -38,6 +40,48 @@ void ReadAsset(std::string_view target, std::string_view path, Input input, Read
     }
 }
 
+/// Runs `read`; an AssetError is a refusal.
+template <class Read>
+void Refusable(Read read) {
+    try {
+        read();
+    } catch (const AssetError&) {
+    }
+}
+
+bool Finite(std::initializer_list<float> values) {
+    return std::ranges::all_of(values, [](float value) { return std::isfinite(value); });
+}
+
+/// Reads `node` as every kind of value and walks into its members and elements.
+void ReadEveryWay(const AssetReader& node) {
+    Refusable([&] { node.Int(); });
+    Refusable([&] { Check(Finite({node.Float()}), "'" + node.Path() + "' was read as an infinite number"); });
+    Refusable([&] {
+        const Vector3 v = node.Vec3();
+        Check(Finite({v.x, v.y, v.z}), "'" + node.Path() + "' was read as an infinite vector");
+    });
+    Refusable([&] {
+        const Vector2 v = node.Vec2();
+        Check(Finite({v.x, v.y}), "'" + node.Path() + "' was read as an infinite vector");
+    });
+    Refusable([&] {
+        const Color c = node.Colour();
+        Check(Finite({c.r, c.g, c.b, c.a}), "'" + node.Path() + "' was read as an infinite colour");
+        if (node.Json().is_string())
+            Check(std::ranges::all_of(std::initializer_list<float>{c.r, c.g, c.b, c.a},
+                                      [](float channel) { return channel >= 0 && channel <= 1; }),
+                  "the text '" + node.String() + "' was read as a colour beyond 0 to 1");
+    });
+    Refusable([&] { node.Boolean(); });
+    Refusable([&] { node.String(); });
+    if (node.Json().is_object()) {
+        for (const auto& [name, value] : node.Json().items()) ReadEveryWay(node[name]);
+    } else if (node.Json().is_array()) {
+        for (const AssetReader& element : node.Elements()) ReadEveryWay(element);
+    }
+}
+
 /// A world as the runner makes it, with every builder of the game registered and a fresh save in memory.
 class GameWorld {
 public:
@@ -68,6 +112,8 @@ private:
 };
 
 }  // namespace
+
+void AnyAsset(Input input) { ReadAsset("asset-reader", "Data/Fuzz", input, ReadEveryWay); }
 
 void SettingsAsset(Input input) {
     ReadAsset("settings", "Data/Settings", input, [](const AssetReader& root) {

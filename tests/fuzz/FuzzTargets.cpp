@@ -8,9 +8,11 @@ namespace Fuzz {
 namespace {
 
 constexpr std::array kTargets{
-    Target{"save-store", SaveStore}, Target{"areas", AreasText},       Target{"backpack", BackpackText},
-    Target{"settings", SettingsAsset},    Target{"products", ProductsAsset}, Target{"animator", AnimatorAsset},
-    Target{"publisher", PublisherAsset},  Target{"scene-file", SceneFileAsset}, Target{"script", ScriptText},
+    Target{"save-store", SaveStore},       Target{"areas", AreasText},
+    Target{"backpack", BackpackText},      Target{"asset-reader", AnyAsset},
+    Target{"settings", SettingsAsset},     Target{"products", ProductsAsset},
+    Target{"animator", AnimatorAsset},     Target{"publisher", PublisherAsset},
+    Target{"scene-file", SceneFileAsset},  Target{"script", ScriptText},
 };
 
 }  // namespace

@@ -32,6 +32,8 @@ void SaveStore(Input input);
 void AreasText(Input input);
 /// A saved "Backpack" text.
 void BackpackText(Input input);
+/// Any JSON asset, read through AssetReader as every kind of value: numbers, vectors and colours must come out finite.
+void AnyAsset(Input input);
 /// Data/Settings.json.
 void SettingsAsset(Input input);
 /// Data/ProductsList.json, with every product's template built.
