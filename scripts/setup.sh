@@ -9,6 +9,8 @@ packages=(
   librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth mesa-utils libgl1-mesa-dri xdotool imagemagick
+  # scripts/fuzz.sh: clang, its libFuzzer and sanitizer runtimes, and llvm-symbolizer to name lines in reports
+  clang libclang-rt-14-dev llvm-14
 )
 
 sudo_cmd=()

@@ -50,6 +50,12 @@ struct TreeRay {
     float RayCastCallback(const b2RayCastInput& input, int32 proxy) { return visit(input, proxy); }
 };
 
+// Clang before 17 deduces no template arguments of an aggregate by itself.
+template <class Visit>
+TreeQuery(Visit) -> TreeQuery<Visit>;
+template <class Visit>
+TreeRay(Visit) -> TreeRay<Visit>;
+
 bool InMask(const Collider& collider, uint32_t layerMask) {
     const int layer = collider.gameObject().Layer();
     return layer >= 0 && layer < 32 && (layerMask & (1u << layer)) != 0;

@@ -1,5 +1,7 @@
 #include "engine/storage/AssetReader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -118,13 +120,19 @@ Vector2 AssetReader::Vec2() const {
 Color AssetReader::Colour() const {
     if (_node->is_string()) {
         const std::string text = _node->get<std::string>();
+        // sscanf's %x would also take a sign or a blank: every digit must be hexadecimal.
+        const bool digits = text.size() > 1 && std::all_of(text.begin() + 1, text.end(), [](unsigned char c) {
+            return std::isxdigit(c) != 0;
+        });
         unsigned r = 0, g = 0, b = 0, a = 255;
-        const bool rgb = text.size() == 7 && std::sscanf(text.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3;
-        const bool rgba = text.size() == 9 && std::sscanf(text.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
+        const bool rgb = digits && text.size() == 7 && std::sscanf(text.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3;
+        const bool rgba =
+            digits && text.size() == 9 && std::sscanf(text.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4;
         if (!rgb && !rgba) Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
         return Color::FromBytes(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b), static_cast<int>(a));
     }
     if (IsNumberArray(*_node, 3) || IsNumberArray(*_node, 4)) {
+        CheckFloats();
         float c[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < _node->size(); ++i) c[i] = (*_node)[i].get<float>();
         return {c[0], c[1], c[2], c[3]};

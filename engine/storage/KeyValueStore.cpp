@@ -139,6 +139,17 @@ bool WholePages(const fs::path& file) {
     return !pagesValid || uint64_t{pages} * pageSize <= size;
 }
 
+/// SQLite reads a file whose header gives a write version it does not know (above 2) but never writes it: a
+/// damaged byte would keep a readable save from taking progress for ever. Sets it to 1 (rollback journal; the
+/// store turns the log on again); false when the byte is sound or cannot be written.
+bool MendWriteVersion(const fs::path& file) {
+    constexpr std::streamoff kWriteVersion = 18;
+    std::fstream stream(file, std::ios::binary | std::ios::in | std::ios::out);
+    char version = 0;
+    if (!stream.seekg(kWriteVersion).get(version) || static_cast<unsigned char>(version) <= 2) return false;
+    return static_cast<bool>(stream.seekp(kWriteVersion).put(1).flush());
+}
+
 /// Reads an existing file on a read-only connection, so that a file which is not a readable save is
 /// moved aside exactly as it was found: it must be whole pages, pass its integrity check and be empty
 /// or this store's.
@@ -453,13 +464,14 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataDir, std:
     };
     if (taken) return readOnly("is in use by another game");
 
+    const auto adopt = [&](std::unique_ptr<KeyValueStore> opened) {
+        opened->_lockFd = lock;
+        if (notice) notice->clear();
+        return opened;
+    };
     bool busy = false;
     auto store = TryOpen(file, &busy);
-    if (store) {
-        store->_lockFd = lock;
-        if (notice) notice->clear();
-        return store;
-    }
+    if (store) return adopt(std::move(store));
     const auto unlockThen = [&](auto result) {
         Unlock(lock);
         return result;
@@ -468,7 +480,10 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const fs::path& dataDir, std:
     if (!Exists(file))
         return unlockThen(inMemory("Save file " + file.string() + " could not be created; " + kNotSaved));
     // A save that reads well but cannot be written is the player's progress: never move it.
-    if (Probe(file) == OpenResult::Ok) return unlockThen(readOnly("cannot be written"));
+    if (Probe(file) == OpenResult::Ok) {
+        if (MendWriteVersion(file) && (store = TryOpen(file, &busy))) return adopt(std::move(store));
+        return unlockThen(readOnly("cannot be written"));
+    }
 
     const fs::path broken = BrokenName(file);
     std::string reason;

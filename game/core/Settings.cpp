@@ -22,7 +22,9 @@ int Price(const AssetReader& record) {
     return price;
 }
 
-Settings Parse(const AssetReader& root) {
+}  // namespace
+
+Settings Settings::Parse(const AssetReader& root) {
     Settings settings;
     for (const AssetReader& record : Table(root, "backpackLevels")) {
         BackpackLevel level;
@@ -40,8 +42,6 @@ Settings Parse(const AssetReader& root) {
     }
     return settings;
 }
-
-}  // namespace
 
 const Settings& Settings::Instance() {
     static std::unique_ptr<Settings> cached;

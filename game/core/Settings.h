@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class AssetReader;
+
 struct EquipmentLevel {
     int price = 0;
     /// The price as a plain decimal integer.
@@ -23,6 +25,8 @@ class Settings {
 public:
     /// Loads the asset on first use; throws AssetError when it is missing or malformed.
     static const Settings& Instance();
+    /// Reads the level tables at `root`; throws AssetError naming the field that is malformed.
+    static Settings Parse(const AssetReader& root);
 
     /// A stored level outside its table (the table was shortened) counts as the nearest level of the table.
     int BackpackIndex(int stored) const;

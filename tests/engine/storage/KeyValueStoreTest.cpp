@@ -342,6 +342,24 @@ TEST_F(KeyValueStoreTest, ReadOnlySaveIsPlayedFromAndNeverMovedAside) {
     EXPECT_EQ(inReadOnlyFolder->GetInt("Money"), 900) << notice;
 }
 
+TEST_F(KeyValueStoreTest, SaveWhoseHeaderGivesAnUnknownWriteVersionIsMendedAndTakesProgress) {
+    Open()->SetInt("Money", 900);
+    {
+        std::fstream file(SaveFile(), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(18).put('B');  // SQLite reads such a file but never writes it
+    }
+    {
+        auto store = Open();
+        EXPECT_EQ(notice, "");
+        EXPECT_FALSE(store->InMemory());
+        EXPECT_EQ(store->GetInt("Money"), 900);
+        store->SetInt("Money", 1000);
+        EXPECT_TRUE(store->Writable()) << store->LastError();
+    }
+    EXPECT_EQ(Open()->GetInt("Money"), 1000);
+    EXPECT_TRUE(BrokenFiles(dir.path()).empty());
+}
+
 TEST_F(KeyValueStoreTest, PipeNamedLikeTheSaveEndsStartUpAtOnce) {
     ASSERT_EQ(mkfifo(SaveFile().c_str(), 0644), 0);
     auto store = Open();  // opening the pipe would wait for a writer for ever

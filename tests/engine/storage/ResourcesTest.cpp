@@ -118,4 +118,39 @@ INSTANTIATE_TEST_SUITE_P(
                   "assets/Data/Settings.json: field 'backpackLevels': must hold 4 levels"}),
     [](const auto& param) { return std::string(param.param.label); });
 
+struct ColourCase {
+    const char* name;
+    const char* json;
+    const char* message;
+};
+
+class MalformedColourTest : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(MalformedColourTest, IsRefusedNamingTheField) {
+    const nlohmann::json data = nlohmann::json::parse(GetParam().json);
+    const std::string message = AssetErrorOf([&] { AssetReader(data)["tint"].Colour(); });
+    EXPECT_NE(message.find(std::string("field 'tint': ") + GetParam().message), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedColourTest,
+    ::testing::Values(ColourCase{"signed digits", R"({"tint": "#-1-1-1"})", "expected a colour"},
+                      ColourCase{"a sign inside", R"({"tint": "#1-6C]2"})", "expected a colour"},
+                      ColourCase{"blanks for digits", R"({"tint": "# 1 2 3"})", "expected a colour"},
+                      ColourCase{"a channel beyond the float range", R"({"tint": [1e39, 0, 0]})",
+                                 "number beyond the float range"}),
+    NamedCase{});
+
+TEST(ColourTest, HexTextAndNumberListsAreRead) {
+    const nlohmann::json data = nlohmann::json::parse(R"({"text": "#FF0033CC", "list": [0.5, 0.25, 1]})");
+    const Color text = AssetReader(data)["text"].Colour();
+    EXPECT_FLOAT_EQ(text.r, 1.f);
+    EXPECT_FLOAT_EQ(text.g, 0.f);
+    EXPECT_FLOAT_EQ(text.b, 0.2f);
+    EXPECT_FLOAT_EQ(text.a, 0.8f);
+    const Color list = AssetReader(data)["list"].Colour();
+    EXPECT_FLOAT_EQ(list.g, 0.25f);
+    EXPECT_FLOAT_EQ(list.a, 1.f);
+}
+
 }  // namespace
