@@ -20,30 +20,47 @@ void TargetPointer::Start() {
         _arrowLocalPos = arrowMesh->LocalPosition();
         _arrowLocalScale = arrowMesh->LocalScale();
     }
+    if (groundRing) _ringLocalScale = groundRing->LocalScale();
     _time = Random::Value() * kPhaseSpread;
 }
 
 void TargetPointer::ShowArrow() {
     if (_isArrowActive) return;
     _isArrowActive = true;
-    if (!arrowMesh) return;
-    Tween::Kill(*arrowMesh);
-    Tween::Scale(*arrowMesh, _arrowLocalScale, kScaleSeconds).SetEase(Ease::OutBack);
+    ScaleTo(1.f, Ease::OutBack);
 }
 
 void TargetPointer::HideArrow() {
     if (!_isArrowActive) return;
     _isArrowActive = false;
-    if (!arrowMesh) return;
-    Tween::Kill(*arrowMesh);
-    Tween::Scale(*arrowMesh, Vector3{0.f}, kScaleSeconds).SetEase(Ease::InBack);
+    ScaleTo(0.f, Ease::InBack);
 }
 
 void TargetPointer::PutAway() {
     _isArrowActive = false;
-    if (!arrowMesh) return;
-    Tween::Kill(*arrowMesh);
-    arrowMesh->SetLocalScale(Vector3{0.f});
+    SetScale(0.f);
+}
+
+void TargetPointer::ScaleTo(float fraction, Ease ease) {
+    if (arrowMesh) {
+        Tween::Kill(*arrowMesh);
+        Tween::Scale(*arrowMesh, _arrowLocalScale * fraction, kScaleSeconds).SetEase(ease);
+    }
+    if (groundRing) {
+        Tween::Kill(*groundRing);
+        Tween::Scale(*groundRing, _ringLocalScale * fraction, kScaleSeconds).SetEase(ease);
+    }
+}
+
+void TargetPointer::SetScale(float fraction) {
+    if (arrowMesh) {
+        Tween::Kill(*arrowMesh);
+        arrowMesh->SetLocalScale(_arrowLocalScale * fraction);
+    }
+    if (groundRing) {
+        Tween::Kill(*groundRing);
+        groundRing->SetLocalScale(_ringLocalScale * fraction);
+    }
 }
 
 void TargetPointer::Update() {

@@ -1,8 +1,10 @@
 #pragma once
-// The pointer arrow: a model that spins and bobs above its spot, and grows in or shrinks away when shown or
-// hidden. The tutorial moves it from the tutorial point to the bungalow's upgrade spot.
+// The pointer arrow: a model that spins and bobs just above its spot, over a ring on the ground that marks the
+// spot itself; both grow in or shrink away when shown or hidden. The tutorial moves it from the tutorial point to
+// the bungalow's upgrade spot.
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/tween/Ease.h"
 
 class TargetPointer : public Component {
 public:
@@ -16,6 +18,8 @@ public:
 
     /// The arrow model: the part that spins, bobs and scales.
     Transform* arrowMesh = nullptr;
+    /// The ring on the ground under the arrow: it scales with the arrow and stays put.
+    Transform* groundRing = nullptr;
 
     bool IsArrowActive() const { return _isArrowActive; }
     /// Grows the arrow back to its authored size; nothing when already shown.
@@ -30,9 +34,15 @@ protected:
     void Update() override;
 
 private:
+    /// Tweens the arrow and the ring to `fraction` of their authored sizes.
+    void ScaleTo(float fraction, Ease ease);
+    /// Sets the arrow and the ring to `fraction` of their authored sizes at once.
+    void SetScale(float fraction);
+
     Transform* _transform = nullptr;
     Vector3 _arrowLocalPos{0.f};
     Vector3 _arrowLocalScale{1.f};
+    Vector3 _ringLocalScale{1.f};
     float _time = 0;
     bool _isArrowActive = true;
 };

@@ -148,6 +148,11 @@ void PlayerMovement::TurnBody(const Vector3& direction) {
     model.SetRotation(Math::Slerp(model.Rotation(), target, Clock::DeltaTime() * rotationSpeed));
 }
 
+void PlayerMovement::StartDigging() {
+    _isAllowMove = false;
+    if (_rb) _rb->SetVelocity(Vector3{0.f});
+}
+
 void PlayerMovement::Push(const Vector3& areaPosition) {
     if (!_rb) return;
     Vector3 offset = transform().Position() - areaPosition;

@@ -49,7 +49,8 @@ public:
     bool IsAllowMove() const { return _isAllowMove; }
     /// An impulse away from `areaPosition`: 5 at the centre, fading to none at 2 units.
     void Push(const Vector3& areaPosition) override;
-    void StartDigging() { _isAllowMove = false; }
+    /// Stops steering and halts the body, so that the detector stays over the spot being dug.
+    void StartDigging();
     /// Lets the player walk again, whatever `val` is.
     void AllowMove(bool /*val*/) { _isAllowMove = true; }
 

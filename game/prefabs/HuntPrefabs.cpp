@@ -282,7 +282,8 @@ void BuildTutorialManager(GameObject& root, const Json& data) {
     tutorial->pointer = &Prefabs::Reference<TargetPointer>(root, data, "pointer", "TargetPointer");
 }
 
-// "TargetPointer": a flat arrow pointing down, "height" above the object, "size" (its length), "color".
+// "TargetPointer": a flat arrow pointing down, "height" above the object, "size" (its length), "color", over a
+// "ring" on the ground { "radius", "width", "color" }.
 void BuildTargetPointer(GameObject& root, const Json& data) {
     const float size = Float(data, "size");
     // Pointing down the outline's -y, then turned to point along -z: the pointer pitches it down again.
@@ -295,7 +296,16 @@ void BuildTargetPointer(GameObject& root, const Json& data) {
     model->transform().SetLocalPosition({0.f, Float(data, "height"), 0.f});
     model->transform().SetLocalEulerAngles({-90.f, 0.f, 0.f});
     model->AddComponent<MeshRenderer>(std::make_shared<Mesh>(arrow.Build("Pointer")), MakeMaterial("Lit"));
-    root.AddComponent<TargetPointer>()->arrowMesh = &model->transform();
+    const Json& ringData = Member(data, "ring");
+    const float radius = Float(ringData, "radius", 1e-3f, 1e3f);
+    GameObject* ring = root.GetWorld().CreateObject("GroundRing", &root.transform());
+    AddRenderer(*ring, MeshFactory::Ring(1.f - Float(ringData, "width", 0.f, radius) / radius, 1.f, 48),
+                SeeThrough(Colour(ringData, "color")));
+    ring->transform().SetLocalPosition({0.f, 0.04f, 0.f});
+    ring->transform().SetLocalScale(Vector3{radius});
+    auto* pointer = root.AddComponent<TargetPointer>();
+    pointer->arrowMesh = &model->transform();
+    pointer->groundRing = &ring->transform();
 }
 
 // "PlayerUIController": "distanceText" (object with a text), "treasureDetector" (object with the detector),

@@ -11,6 +11,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/core/World.h"
 #include "game/player/AnimationEventHandler.h"
+#include "game/player/MoveHint.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerMovement.h"
 #include "game/prefabs/Prefabs.h"
@@ -255,6 +256,13 @@ void BuildTriggerVolume(GameObject& root, const Json& data) {
     box->size = Vec3(data, "size", 1e-3f, 1e4f);
 }
 
+// "MoveHint": the first-time hint. "hint" (the hint's object on the screen), "player" (the object that steers).
+void BuildMoveHint(GameObject& root, const Json& data) {
+    auto* hint = root.AddComponent<MoveHint>();
+    hint->hint = &Prefabs::Reference(root, data, "hint");
+    hint->player = &Prefabs::Reference<PlayerMovement>(root, data, "player", "PlayerMovement");
+}
+
 }  // namespace
 
 void RegisterPlayerPrefabs() {
@@ -262,4 +270,5 @@ void RegisterPlayerPrefabs() {
     TemplateRegistry::Register("MainCamera", BuildMainCamera);
     TemplateRegistry::Register("FollowCamera", BuildFollowCamera);
     TemplateRegistry::Register("TriggerVolume", BuildTriggerVolume);
+    TemplateRegistry::Register("MoveHint", BuildMoveHint);
 }

@@ -10,7 +10,7 @@
 #include "engine/scene/SceneData.h"
 #include "engine/scene/SceneFile.h"
 
-/// "Player", "FollowCamera", "MainCamera", "TriggerVolume".
+/// "Player", "FollowCamera", "MainCamera", "TriggerVolume", "MoveHint".
 void RegisterPlayerPrefabs();
 /// "UI" (rectangles, canvases, images, texts, buttons), "Joystick", "UIManager", "ButtonAnimator", "Curtain".
 void RegisterUiPrefabs();

@@ -142,7 +142,7 @@ void BuildUIManager(GameObject& root, const Json& data) {
     ui->overlayCanvas = &Prefabs::Reference<RectTransform>(root, data, "overlayCanvas", "rectangle");
     ui->upgradeScreen = &Prefabs::Reference<RectTransform>(root, data, "upgradeScreen", "rectangle");
     ui->gameScreen = &Prefabs::Reference<RectTransform>(root, data, "gameScreen", "rectangle");
-    ui->moneyCouner = &Prefabs::Reference<RectTransform>(root, data, "moneyCounter", "rectangle");
+    ui->moneyCounter = &Prefabs::Reference<RectTransform>(root, data, "moneyCounter", "rectangle");
     ui->blackBack = &Prefabs::Reference<Image>(root, data, "blackBack", "image");
     if (data.contains("itemCounter")) {
         ui->itemCounter = &Prefabs::Reference<RectTransform>(root, data, "itemCounter", "rectangle");

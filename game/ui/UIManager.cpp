@@ -90,7 +90,7 @@ void UIManager::SlideUpgradeScreen(float y, bool shown) {
 }
 
 void UIManager::RaiseMoneyPanel(bool raised) {
-    RectTransform* panel = moneyCouner ? moneyCouner->ParentRect() : nullptr;
+    RectTransform* panel = moneyCounter ? moneyCounter->ParentRect() : nullptr;
     if (!panel || !blackBack || !mainCanvas) return;
     Transform& transform = panel->transform();
     if (raised && !_moneyPanelHome) {

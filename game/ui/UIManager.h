@@ -30,7 +30,7 @@ public:
     Handle<RectTransform> upgradeScreen;
     Handle<RectTransform> gameScreen;
     Handle<RectTransform> itemCounter;
-    Handle<RectTransform> moneyCouner;
+    Handle<RectTransform> moneyCounter;
     /// The camera of the overlay canvas.
     Handle<Camera> overlayCamera;
     /// The camera that films the beach; the main camera when not set.
@@ -45,7 +45,7 @@ public:
     Camera* MainCamera() const { return overlayCamera.Get(); }
     RectTransform* OverlayCanvasRect() const { return overlayCanvas.Get(); }
     RectTransform* ItemCounterRect() const { return itemCounter.Get(); }
-    RectTransform* MoneyCounterRect() const { return moneyCouner.Get(); }
+    RectTransform* MoneyCounterRect() const { return moneyCounter.Get(); }
     /// The main canvas's size in canvas units, taken at start.
     Vector2 ScreenSize() const { return _screenSize; }
 

@@ -14,7 +14,7 @@ protected:
     Bungalow* MakeBungalow() {
         moneyPanel = AddRect("MoneyPanel");
         auto* ui = test.Create("UIManager")->AddComponent<UIManager>();
-        ui->moneyCouner = AddRect("MoneyCounter", &moneyPanel->transform());
+        ui->moneyCounter = AddRect("MoneyCounter", &moneyPanel->transform());
         bungalow = test.Create("Bungalow")->AddComponent<Bungalow>();
         bungalow->closeBtn = AddRect("CloseButton")->gameObject().AddComponent<Button>();
         bungalow->backpackBtn = AddRect("BackpackBuyButton")->gameObject().AddComponent<Button>();

@@ -24,7 +24,8 @@ protected:
         point = MakePoint(kTutorialSpot, false);
         pointer = test.world()
                       .Instantiate(TemplateRegistry::Make("Pointer", "TargetPointer",
-                                                          {{"height", 2.0}, {"size", 1.0}, {"color", "#FFC928"}}),
+                                                          {{"height", 2.0}, {"size", 1.0}, {"color", "#FFC928"},
+                                                           {"ring", {{"radius", kRingRadius}, {"width", 0.1}, {"color", "#FFC928"}}}}),
                                    kTutorialSpot, Math::Identity)
                       ->GetComponent<TargetPointer>();
         if (!tutorialFirst) MakeBungalow();
@@ -46,7 +47,14 @@ protected:
         DiggingHandler::OnDigging.Raise();
     }
     Vector3 PointerSpot() const { return pointer->transform().Position(); }
-    float ArrowScale() const { return pointer->arrowMesh->LocalScale().x; }
+    /// The arrow's scale; the ring on the ground grows and shrinks with it.
+    float ArrowScale() const {
+        const float arrow = pointer->arrowMesh->LocalScale().x;
+        EXPECT_NEAR(pointer->groundRing->LocalScale().x, arrow * kRingRadius, 1e-4f);
+        EXPECT_NEAR(pointer->groundRing->Position().y, PointerSpot().y, 0.05f) << "the ring lies on the ground";
+        return arrow;
+    }
+    static constexpr float kRingRadius = 0.8f;
     bool ZonesEmpty() const {
         for (const SpawnZonePull& pull : zones->pulls) {
             if (!pull.zones.front()->points.empty()) return false;

@@ -150,9 +150,13 @@ TEST_F(PlayerMovementTest, BlockingElementUnderThePointerStopsSteeringAndKeepsTh
     ExpectNear(rb->Velocity(), OneFrameVelocity({0, 0, 1}));
 }
 
-TEST_F(PlayerMovementTest, DiggingStopsSteeringUntilMovementIsAllowedAgain) {
+TEST_F(PlayerMovementTest, DiggingHaltsTheBodyAndStopsSteeringUntilMovementIsAllowedAgain) {
     input->KeyDown(Key::Up);
+    test.Frame();
+    ASSERT_GT(player->Speed(), 0.f);
+    // A body sliding on would carry the detector off the spot being dug.
     DiggingHandler::OnDigging.Raise();
+    EXPECT_EQ(rb->Velocity(), Vector3{0.f});
     test.Frame();
     EXPECT_EQ(rb->Velocity(), Vector3{0.f});
     EXPECT_FALSE(player->IsAllowMove());

@@ -33,7 +33,7 @@ protected:
         carried->capacity = 3;
         auto* ui = test.Create("UIManager")->AddComponent<UIManager>();
         GameObject* counter = test.Create("MoneyCounter");
-        ui->moneyCouner = counter->AddComponent<RectTransform>();
+        ui->moneyCounter = counter->AddComponent<RectTransform>();
         moneyCounter = &counter->transform();
         test.Frame();
     }

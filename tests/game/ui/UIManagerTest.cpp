@@ -89,8 +89,8 @@ TEST_F(UIManagerTest, BackdropFadesInFromClearAndSwitchesOffAfterFadingOut) {
 TEST_F(UIManagerTest, MoneyPanelIsDrawnOverTheBackdropOnlyWhileTheUpgradeScreenIsUp) {
     RectTransform* panel = AddRect("MoneyPanel", *ui->gameScreen, {0.f, 800.f}, {380.f, 120.f});
     AddImage("Other", *ui->gameScreen, {0.f, 0.f}, {10.f, 10.f});
-    ui->moneyCouner = AddFullRect("MoneyCounter", *panel);
-    Image* counter = ui->moneyCouner->gameObject().AddComponent<Image>();
+    ui->moneyCounter = AddFullRect("MoneyCounter", *panel);
+    Image* counter = ui->moneyCounter->gameObject().AddComponent<Image>();
     BlackBack().gameObject().SetActive(true);
     auto order = [&] {
         const std::vector<Graphic*> drawn = Canvas::GraphicsInDrawOrder(test.world());
