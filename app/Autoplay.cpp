@@ -14,10 +14,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The sections the bot decides on.
-const std::vector<std::string> kSections{"progress", "player", "detector", "points", "digButton", "backpack",
-                                         "overlay", "shop", "cash", "customers", "ui", "bungalow", "areas",
-                                         "paused"};
+// The sections progress is judged by, read before each decision; the others are read when a decision needs them,
+// always before the bot acts on the game.
+const std::vector<std::string> kProgressSections{"progress", "backpack", "overlay", "shop", "cash", "areas"};
 
 // Frames a point the detector did not take is left alone.
 constexpr int kSkipFrames = 60 * 60;
@@ -54,24 +53,43 @@ void Autoplay::BeforeFrame(const World& world, ScriptHost& host, double frameSec
     _sinceDecision += frameSeconds;
     // A player's reactions: a look at the game every few frames; the stick stays put between.
     if (_frame % kDecideEveryFrames != 0) return;
-    _state = DumpSections(world, kSections);
+    _world = &world;
+    _state.clear();
+    Json progress = DumpSections(world, kProgressSections);
+    for (auto& [name, value] : progress.items()) _state[name] = std::move(value);
     Decide(host);
     TrackProgress(_sinceDecision);
     _sinceDecision = 0;
 }
 
+const nlohmann::ordered_json& Autoplay::Section(const std::string& name) {
+    auto found = _state.find(name);
+    if (found == _state.end()) found = _state.emplace(name, DumpSection::Write(*_world, name)).first;
+    return found->second;
+}
+
+nlohmann::ordered_json Autoplay::LastState() const {
+    Json state = Json::object();
+    for (const auto& [name, value] : _state) state[name] = value;
+    return state;
+}
+
 void Autoplay::TrackProgress(double frameSeconds) {
-    const Json& s = _state;
     int banks = 0;
-    if (s["areas"].is_array()) {
-        for (const Json& area : s["areas"]) banks += Int(area["currentBank"]) + (Flag(area["isBuilt"]) ? 1 : 0);
+    const Json& areas = Section("areas");
+    if (areas.is_array()) {
+        for (const Json& area : areas) banks += Int(area["currentBank"]) + (Flag(area["isBuilt"]) ? 1 : 0);
     }
-    const Json& progress = s["progress"];
+    const Json& progress = Section("progress");
+    const Json& backpack = Section("backpack");
+    const Json& shop = Section("shop");
+    const Json& cash = Section("cash");
+    const Json& overlay = Section("overlay");
     const Json key = {progress.is_object() ? progress : Json(nullptr),
-                      s["backpack"].is_object() ? s["backpack"]["count"] : Json(nullptr),
-                      s["shop"].is_object() ? s["shop"]["counter"] : Json(nullptr),
-                      s["cash"].is_object() ? s["cash"]["count"] : Json(nullptr),
-                      s["overlay"].is_object() ? s["overlay"]["active"] : Json(nullptr),
+                      backpack.is_object() ? backpack["count"] : Json(nullptr),
+                      shop.is_object() ? shop["counter"] : Json(nullptr),
+                      cash.is_object() ? cash["count"] : Json(nullptr),
+                      overlay.is_object() ? overlay["active"] : Json(nullptr),
                       banks};
     std::string now = key.dump();
     if (now != _progressKey) {
@@ -198,7 +216,7 @@ bool Autoplay::SteerTo(ScriptHost& host, Vec from, Vec to, float reach) {
         _bestDistance = distance;
         _stuckSeconds = 0;
     }
-    const Json& velocity = _state["player"]["velocity"];
+    const Json& velocity = Section("player")["velocity"];
     const float vx = Num(velocity[0]);
     const float vz = Num(velocity[2]);
     if (distance <= reach) {
@@ -207,7 +225,7 @@ bool Autoplay::SteerTo(ScriptHost& host, Vec from, Vec to, float reach) {
     }
     // Walking into something (a building, a counter) marks it in the bot's map of the beach; the way goes round
     // what is marked.
-    const Vec at{Num(_state["player"]["position"][0]), Num(_state["player"]["position"][2])};
+    const Vec at{Num(Section("player")["position"][0]), Num(Section("player")["position"][2])};
     if (_frame - _checkFrame >= 30) {
         const bool blocked = std::hypot(at.x - _checkAt.x, at.z - _checkAt.z) < 0.4f && distance > 1.f;
         _checkFrame = _frame;
@@ -258,21 +276,31 @@ bool Autoplay::SteerTo(ScriptHost& host, Vec from, Vec to, float reach) {
     return false;
 }
 
+bool Autoplay::CustomersBusy() {
+    const Json& shop = Section("shop");
+    if (shop.is_object() && shop["counter"].is_array() && !shop["counter"].empty()) return true;
+    const Json& customers = Section("customers");
+    if (!customers.is_array()) return false;
+    return std::ranges::any_of(customers, [](const Json& customer) {
+        const Json& state = customer["state"];
+        return state == "buying" || state == "toContainer";
+    });
+}
+
 void Autoplay::Decide(ScriptHost& host) {
-    const Json& s = _state;
-    const Json& player = s["player"];
-    if (s["scene"] != "Game" || !player.is_object()) {
+    const Json& player = Section("player");
+    if (Section("scene") != "Game" || !player.is_object()) {
         _goal = "wait";
         Stop(host);
         return;
     }
-    if (Flag(s["paused"])) {
+    if (Flag(Section("paused"))) {
         Stop(host);
         Press(host, "ResumeButton");
         return;
     }
     const Vec me{Num(player["position"][0]), Num(player["position"][2])};
-    const Json& overlay = s["overlay"];
+    const Json& overlay = Section("overlay");
     if (overlay.is_object() && Flag(overlay["active"])) {
         _goal = "claim";
         Stop(host);
@@ -292,8 +320,8 @@ void Autoplay::Decide(ScriptHost& host) {
     }
     _chestAsked = false;
 
-    const Json& ui = s["ui"];
-    const Json& bungalow = s["bungalow"];
+    const Json& ui = Section("ui");
+    const Json& bungalow = Section("bungalow");
     if (ui.is_object() && Num(ui["upgradeScreenY"], 1e4f) < kScreenShownBelowY) {
         _goal = "upgrade";
         Stop(host);
@@ -325,9 +353,9 @@ void Autoplay::Decide(ScriptHost& host) {
         return;
     }
 
-    const Json& backpack = s["backpack"];
-    const Json& shop = s["shop"];
-    const Json& cash = s["cash"];
+    const Json& backpack = Section("backpack");
+    const Json& shop = Section("shop");
+    const Json& cash = Section("cash");
     if (backpack.is_object() && Flag(backpack["full"]) && shop.is_object() && shop["triggerPosition"].is_array()) {
         _goal = "shop";
         _awaitCustomers = true;
@@ -339,16 +367,9 @@ void Autoplay::Decide(ScriptHost& host) {
     // The cash grid: collect what lies there after a visit to the shop, or when enough piled up.
     if (cash.is_object() && cash["triggerPosition"].is_array()) {
         const int available = Int(cash["count"]) - Int(cash["locked"]);
-        bool customersBusy = shop.is_object() && shop["counter"].is_array() && !shop["counter"].empty();
-        if (s["customers"].is_array()) {
-            for (const Json& customer : s["customers"]) {
-                const Json& state = customer["state"];
-                if (state == "buying" || state == "toContainer") customersBusy = true;
-            }
-        }
         if (_awaitCustomers) {
             _awaitSeconds += _sinceDecision;
-            if ((!customersBusy && Int(cash["count"]) == 0) || _awaitSeconds > kAwaitCustomersSeconds)
+            if ((!CustomersBusy() && Int(cash["count"]) == 0) || _awaitSeconds > kAwaitCustomersSeconds)
                 _awaitCustomers = false;
         }
         // After the shop, wait by the grid for the customers to pay.
@@ -374,11 +395,11 @@ void Autoplay::Decide(ScriptHost& host) {
     }
 
     // The cheapest unbuilt area: paid in full when the money suffices, or with anything once nothing is left to buy.
-    const int money = s["progress"].is_object() ? Int(s["progress"]["money"]) : 0;
+    const int money = Section("progress").is_object() ? Int(Section("progress")["money"]) : 0;
     if (_areaCooldownFrames > 0) --_areaCooldownFrames;
     const Json* cheapest = nullptr;
-    if (s["areas"].is_array()) {
-        for (const Json& area : s["areas"]) {
+    if (Section("areas").is_array()) {
+        for (const Json& area : Section("areas")) {
             if (Flag(area["isBuilt"]) || !Flag(area["active"])) continue;
             if (!cheapest || Remaining(area) < Remaining(*cheapest)) cheapest = &area;
         }
@@ -405,8 +426,8 @@ void Autoplay::Decide(ScriptHost& host) {
     _areaName.clear();
 
     // Hunting: dig on a treasure, follow the detector to its target, else walk to the nearest point.
-    const Json& detector = s["detector"];
-    const Json& dig = s["digButton"];
+    const Json& detector = Section("detector");
+    const Json& dig = Section("digButton");
     if (detector.is_object() && Flag(detector["active"])) {
         const Vec coil{Num(detector["position"][0]), Num(detector["position"][2])};
         if (Flag(detector["onTreasure"]) && dig.is_object() && Flag(dig["interactable"])) {
@@ -425,8 +446,8 @@ void Autoplay::Decide(ScriptHost& host) {
     std::erase_if(_skipped, [&](const SkippedPoint& skipped) { return skipped.untilFrame <= _frame; });
     const Json* nearest = nullptr;
     float best = 1e9f;
-    if (s["points"].is_object()) {
-        for (const Json& point : s["points"]["items"]) {
+    if (Section("points").is_object()) {
+        for (const Json& point : Section("points")["items"]) {
             if (Flag(point["dugUp"]) || !Flag(point["active"]) || Skipped(point)) continue;
             const float d = std::hypot(Num(point["position"][0]) - me.x, Num(point["position"][2]) - me.z);
             if (d < best) best = d, nearest = &point;

@@ -2,6 +2,7 @@
 // The autoplay bot: plays the game as a player would. It reads the state the dump shows and acts only through
 // the player's input (the gamepad's stick to steer, button presses by name as the script's `click`).
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,8 +31,8 @@ public:
     /// Game time since the last progress.
     double StuckSeconds() const { return _stuckSeconds; }
     bool Stuck() const { return _stuckSeconds >= kStuckSeconds; }
-    /// The state it last decided on, for the report of a stuck run.
-    const nlohmann::ordered_json& LastState() const { return _state; }
+    /// The sections of the state it last decided on, for the report of a stuck run.
+    nlohmann::ordered_json LastState() const;
 
     /// The bot of the running autoplay, or nullptr.
     static const Autoplay* Active() { return _active; }
@@ -40,7 +41,11 @@ private:
     struct Vec {
         float x = 0, z = 0;
     };
+    /// A section of the state at this decision, read from the game the first time it is asked for.
+    const nlohmann::ordered_json& Section(const std::string& name);
     void Decide(ScriptHost& host);
+    /// Treasures wait on the counter, or customers are buying or paying.
+    bool CustomersBusy();
     void TrackProgress(double frameSeconds);
     /// Steers the point `from` towards `to`; true once within `reach`.
     bool SteerTo(ScriptHost& host, Vec from, Vec to, float reach);
@@ -55,7 +60,9 @@ private:
 
     uint64_t _random;
     std::string _goal = "wait";
-    nlohmann::ordered_json _state;
+    const World* _world = nullptr;
+    // The sections read at this decision; a node map, so that what Decide holds stays valid as it reads more.
+    std::map<std::string, nlohmann::ordered_json> _state;
     std::string _progressKey;
     double _stuckSeconds = 0;
     float _bestDistance = 1e9f;

@@ -29,6 +29,12 @@ DumpSection::DumpSection(const char* name, int order, DumpSectionWriter writer) 
                      [](const SectionEntry& a, const SectionEntry& b) { return a.order < b.order; });
 }
 
+nlohmann::ordered_json DumpSection::Write(const World& world, const std::string& name) {
+    const auto& sections = Sections();
+    const auto found = std::ranges::find(sections, name, &SectionEntry::name);
+    return found == sections.end() ? nlohmann::ordered_json() : found->writer(world);
+}
+
 nlohmann::ordered_json DumpState(const World& world) {
     nlohmann::ordered_json dump;
     dump["frame"] = Clock::FrameCount();

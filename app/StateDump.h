@@ -16,6 +16,8 @@ using DumpSectionWriter = nlohmann::ordered_json (*)(const World& world);
 
 struct DumpSection {
     DumpSection(const char* name, int order, DumpSectionWriter writer);
+    /// The section of that name alone; null for a name no section has.
+    static nlohmann::ordered_json Write(const World& world, const std::string& name);
 };
 
 nlohmann::ordered_json DumpState(const World& world);

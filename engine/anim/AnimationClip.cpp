@@ -31,5 +31,5 @@ Vector3 AnimationTrack::Evaluate(float time) const {
 
 Quaternion AnimationTrack::EvaluateRotation(float time) const {
     const Segment segment = FindSegment(*this, time);
-    return Math::Slerp(Math::Euler(segment.from.value), Math::Euler(segment.to.value), segment.t);
+    return Math::Slerp(segment.from.rotation, segment.to.rotation, segment.t);
 }

@@ -21,8 +21,11 @@ enum class TrackProperty { Position, Rotation, Scale };
 enum class Interpolation { Linear, Smooth };
 
 struct Keyframe {
-    float time = 0;
-    Vector3 value{0.f};  // a rotation key holds Euler degrees
+    Keyframe(float at, const Vector3& keyValue) : time(at), value(keyValue), rotation(Math::Euler(keyValue)) {}
+
+    float time;
+    Vector3 value;        // a rotation key holds Euler degrees
+    Quaternion rotation;  // the value as a rotation, made once rather than at every sample
 };
 
 /// Drives one property of the transform at `path` below the animator's object ("" is the object itself).

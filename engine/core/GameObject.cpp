@@ -6,7 +6,10 @@ GameObject::GameObject(World& world, std::string name) : _world(&world), _name(s
 
 GameObject::~GameObject() = default;
 
-void GameObject::RegisterComponent(Component& component) { _world->OnComponentAdded(component); }
+void GameObject::RegisterComponent(Component& component) {
+    StructureChanged();
+    _world->OnComponentAdded(component);
+}
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
@@ -16,6 +19,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::OnParentChanged() {
+    StructureChanged();
     const Transform* parent = _transform.Parent();
     RefreshActivity(parent ? parent->gameObject().ActiveInHierarchy() : true);
 }

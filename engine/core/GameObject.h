@@ -52,6 +52,10 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
+    /// Rises whenever an object is re-parented, moved among its siblings or destroyed, or a component is added or
+    /// marked for destruction anywhere: what was collected from a hierarchy is still valid while it stays put.
+    static uint64_t StructureVersion() { return _structureVersion; }
+
 private:
     friend class Transform;
     friend class World;
@@ -59,6 +63,9 @@ private:
     void OnParentChanged();
     void RefreshActivity(bool parentActive);
     void RegisterComponent(Component& component);
+    static void StructureChanged() { ++_structureVersion; }
+
+    static inline uint64_t _structureVersion = 1;
 
     World* _world;
     std::string _name;

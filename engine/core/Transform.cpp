@@ -32,6 +32,7 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(siblings, this);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    GameObject::StructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -53,6 +54,8 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::DetachFromParent() {
     if (_parent) std::erase(_parent->_children, this);
     _parent = nullptr;
+    Touch();
+    GameObject::StructureChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -72,6 +75,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        parentScale.y != 0 ? scale.y / parentScale.y : 0.f,
                        parentScale.z != 0 ? scale.z / parentScale.z : 0.f};
     }
+    Touch();
     _gameObject->OnParentChanged();
 }
 
@@ -88,6 +92,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(const Vector3& position) {
     _localPosition = _parent ? Vector3(_parent->WorldToLocalMatrix() * Vector4(position, 1.f)) : position;
+    Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -96,6 +101,13 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(const Quaternion& rotation) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
+    Touch();
+}
+
+uint64_t Transform::WorldChangeStamp() const {
+    uint64_t stamp = _changeStamp;
+    for (const Transform* t = _parent; t; t = t->_parent) stamp = std::max(stamp, t->_changeStamp);
+    return stamp;
 }
 
 Vector3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }

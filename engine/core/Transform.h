@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale relative to a parent. World values are derived through the parent chain.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -31,11 +32,20 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
     const Vector3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& position) { _localPosition = position; }
+    void SetLocalPosition(const Vector3& position) {
+        _localPosition = position;
+        Touch();
+    }
     const Quaternion& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& rotation) { _localRotation = glm::normalize(rotation); }
+    void SetLocalRotation(const Quaternion& rotation) {
+        _localRotation = glm::normalize(rotation);
+        Touch();
+    }
     const Vector3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& scale) { _localScale = scale; }
+    void SetLocalScale(const Vector3& scale) {
+        _localScale = scale;
+        Touch();
+    }
     Vector3 LocalEulerAngles() const { return Math::EulerAngles(_localRotation); }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Math::Euler(degrees)); }
 
@@ -67,10 +77,17 @@ public:
     /// Rotates by Euler degrees about the local axes.
     void Rotate(const Vector3& eulerDegrees) { SetLocalRotation(_localRotation * Math::Euler(eulerDegrees)); }
 
+    /// Rises whenever the world placement may have changed: a local value or the parent of this transform or
+    /// of an ancestor was set. Equal stamps mean an unchanged placement, so a reader can skip recomputing it.
+    uint64_t WorldChangeStamp() const;
+
 private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    void Touch() { _changeStamp = ++_lastStamp; }
+
+    static inline uint64_t _lastStamp = 0;
 
     GameObject* _gameObject;
     Transform* _parent = nullptr;
@@ -78,4 +95,5 @@ private:
     Vector3 _localPosition{0.f};
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1.f};
+    uint64_t _changeStamp = ++_lastStamp;
 };

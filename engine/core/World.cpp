@@ -76,6 +76,7 @@ void World::Destroy(GameObject* object) {
 void World::Destroy(Component* component) {
     if (!component || component->_destroyPending) return;
     component->_destroyPending = true;
+    GameObject::StructureChanged();
     _componentDestroyQueue.push_back(component);
 }
 
@@ -150,18 +151,21 @@ void World::RunPendingCreation() {
 }
 
 void World::RunStartSteps() {
-    std::vector<Handle<Component>> waiting;
+    // The components that keep waiting (disabled or inactive) move to the front, in order. A start step may
+    // add components; they join the same pass.
+    size_t waiting = 0;
     for (size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* component = _pendingStart[i].Get();
         if (!component || component->_started || component->_destroyPending) continue;
         if (!component->_enabled || !component->gameObject().ActiveInHierarchy()) {
-            waiting.push_back(_pendingStart[i]);
+            if (waiting != i) _pendingStart[waiting] = std::move(_pendingStart[i]);
+            ++waiting;
             continue;
         }
         component->_started = true;
         component->Start();
     }
-    _pendingStart.swap(waiting);
+    _pendingStart.resize(waiting);
 }
 
 void World::RunFixedSteps() {
@@ -235,6 +239,7 @@ void World::ResumeRoutines() {
 void World::DestroyNow(GameObject& object) {
     for (Transform* child : std::vector<Transform*>(object.transform().Children())) DestroyNow(child->gameObject());
     object._destroyPending = true;
+    GameObject::StructureChanged();
     for (auto& component : object._components) {
         component->_destroyPending = true;
         StopRoutinesOf(*component);

@@ -46,6 +46,7 @@ private:
     Rigidbody* _body = nullptr;
     Transform* _parentSeen = nullptr;
     Transform* _rootSeen = nullptr;
+    uint64_t _stampSeen = 0;        // the transform's world change stamp at the last placement
     Vector3 _positionSeen{0.f};
     Quaternion _rotationSeen{1, 0, 0, 0};
     Vector3 _scaleSeen{1.f};

@@ -66,6 +66,15 @@ bool Differs(const b2Transform& a, const b2Transform& b) {
            std::abs(a.q.s - b.q.s) > kPlacementTolerance || std::abs(a.q.c - b.q.c) > kPlacementTolerance;
 }
 
+/// The displacement the tree may fatten a moved proxy by. A jump farther than the shape's own size is a placement
+/// (an object put where it belongs, a teleport), not a motion that goes on: its proxy is re-inserted tight, or
+/// the bounds of a point put in place once would stay stretched along the jump for good.
+b2Vec2 Motion(const b2AABB& bounds, const b2Vec2& displacement) {
+    const b2Vec2 size = bounds.upperBound - bounds.lowerBound;
+    const bool jump = std::abs(displacement.x) > size.x || std::abs(displacement.y) > size.y;
+    return jump ? b2Vec2_zero : displacement;
+}
+
 struct Placement {
     Vector3 position;
     Quaternion rotation;
@@ -353,13 +362,17 @@ void PhysicsWorld::Resolve(Collider& collider) {
 }
 
 void PhysicsWorld::Sync(Collider& collider) {
+    const bool shapeEdited = collider._needsRebuild || collider.center != collider._centerBuilt ||
+                             collider.Extent() != collider._extentBuilt || collider.isTrigger != collider._triggerBuilt;
+    // Most colliders never move: their placement is read again only when their transform chain changed.
+    const uint64_t stamp = collider._transform->WorldChangeStamp();
+    if (!shapeEdited && stamp == collider._stampSeen) return;
+    collider._stampSeen = stamp;
     const Placement placement = WorldPlacement(*collider._transform);
     const Vector3& position = placement.position;
     const Quaternion& rotation = placement.rotation;
     const Vector3& scale = placement.scale;
-    const bool shapeChanged = collider._needsRebuild || scale != collider._scaleSeen ||
-                              collider.center != collider._centerBuilt || collider.Extent() != collider._extentBuilt ||
-                              collider.isTrigger != collider._triggerBuilt;
+    const bool shapeChanged = shapeEdited || scale != collider._scaleSeen;
     if (!shapeChanged && position.x == collider._positionSeen.x && position.z == collider._positionSeen.z &&
         rotation == collider._rotationSeen) {
         return;
@@ -383,7 +396,8 @@ void PhysicsWorld::Sync(Collider& collider) {
     if (collider._proxy < 0) {
         collider._proxy = _tree.CreateProxy(bounds, &collider);
         _moved.push_back(collider._proxy);
-    } else if (_tree.MoveProxy(collider._proxy, bounds, collider._placement.p - previous) || shapeChanged) {
+    } else if (_tree.MoveProxy(collider._proxy, bounds, Motion(bounds, collider._placement.p - previous)) ||
+               shapeChanged) {
         _moved.push_back(collider._proxy);
     }
 

@@ -58,6 +58,9 @@ public:
     /// Colliders (triggers included) overlapping the circle in the ground plane.
     std::vector<Collider*> OverlapCircle(const Vector3& center, float radius, uint32_t layerMask = ~0u) const;
 
+    /// Pairs whose broad-phase bounds overlap: the pairs each step looks at.
+    size_t PairCount() const { return _pairs.size(); }
+
 private:
     friend class Collider;
     friend class Rigidbody;

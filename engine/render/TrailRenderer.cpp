@@ -8,6 +8,12 @@
 void TrailRenderer::Clear() {
     _points.clear();
     _mesh->SetGeometry({}, {});
+    _meshStale = false;
+}
+
+const MeshPtr& TrailRenderer::TrailMesh() const {
+    if (_meshStale) RebuildMesh();
+    return _mesh;
 }
 
 Vector3 TrailRenderer::GetPosition(int index) const {
@@ -25,21 +31,25 @@ void TrailRenderer::LateUpdate() {
     if (emitting && (_points.empty() || Math::Distance(position, _points.front().position) >= minVertexDistance)) {
         _points.push_front({position, now});
     }
-    RebuildMesh(now);
+    _head = {position, now};
+    _up = transform().Up();
+    _meshStale = true;
 }
 
-void TrailRenderer::RebuildMesh(float now) {
+void TrailRenderer::RebuildMesh() const {
+    _meshStale = false;
+    const float now = _head.time;
     // The live head at the object, then the laid points, newest first.
     std::vector<Point> line;
     line.reserve(_points.size() + 1);
-    const Vector3 head = transform().Position();
+    const Vector3 head = _head.position;
     if (emitting && !_points.empty() && Math::Distance(head, _points.front().position) > 1e-5f) line.push_back({head, now});
     line.insert(line.end(), _points.begin(), _points.end());
     if (line.size() < 2) {
         if (!_mesh->Vertices().empty()) _mesh->SetGeometry({}, {});
         return;
     }
-    const Vector3 up = transform().Up();
+    const Vector3 up = _up;
     float length = 0;
     for (size_t i = 1; i < line.size(); ++i) length += Math::Distance(line[i - 1].position, line[i].position);
 

@@ -31,8 +31,9 @@ public:
     int PositionCount() const { return static_cast<int>(_points.size()); }
     /// Newest first.
     Vector3 GetPosition(int index) const;
-    /// The ribbon in world space, rebuilt after each late update.
-    const MeshPtr& TrailMesh() const { return _mesh; }
+    /// The ribbon in world space through the points and the object's place at the last late update, in the
+    /// current widths and colours; built when asked for, so a run that draws nothing never builds it.
+    const MeshPtr& TrailMesh() const;
 
     static const std::vector<TrailRenderer*>& All() { return _enabled; }
 
@@ -46,9 +47,14 @@ private:
         Vector3 position;
         float time;
     };
-    void RebuildMesh(float now);
+    /// The ribbon through the head (where the object was) and the laid points.
+    void RebuildMesh() const;
 
     std::deque<Point> _points;  // newest first; the first follows the object
     MeshPtr _mesh = std::make_shared<Mesh>();
+    // What the last late update saw, for the ribbon built from it.
+    Point _head{};
+    Vector3 _up{0.f};
+    mutable bool _meshStale = false;
     static inline std::vector<TrailRenderer*> _enabled;
 };

@@ -9,17 +9,14 @@
 
 namespace {
 
-/// Depth first; an inactive object or a disabled canvas hides its subtree.
-void CollectGraphics(const Transform& node, std::vector<Graphic*>& out) {
+template <class Entry>
+void CollectGraphics(const Transform& node, std::vector<const Canvas*>& canvases, std::vector<Entry>& out) {
     const GameObject& object = node.gameObject();
-    if (!object.ActiveInHierarchy()) return;
-    for (Canvas* nested : object.GetComponents<Canvas>()) {
-        if (!nested->Enabled()) return;
-    }
-    for (Graphic* graphic : object.GetComponents<Graphic>()) {
-        if (graphic->Enabled()) out.push_back(graphic);
-    }
-    for (const Transform* child : node.Children()) CollectGraphics(*child, out);
+    const size_t outer = canvases.size();
+    for (const Canvas* nested : object.GetComponents<Canvas>()) canvases.push_back(nested);
+    for (Graphic* graphic : object.GetComponents<Graphic>()) out.push_back({graphic, canvases});
+    for (const Transform* child : node.Children()) CollectGraphics(*child, canvases, out);
+    canvases.resize(outer);
 }
 
 }  // namespace
@@ -55,9 +52,25 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(const World& world) {
     return roots;
 }
 
+const std::vector<Canvas::TreeGraphic>& Canvas::TreeGraphics() const {
+    if (_treeVersion != GameObject::StructureVersion()) {
+        _tree.clear();
+        std::vector<const Canvas*> canvases;
+        CollectGraphics(transform(), canvases, _tree);
+        _treeVersion = GameObject::StructureVersion();
+    }
+    return _tree;
+}
+
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
     std::vector<Graphic*> graphics;
-    CollectGraphics(transform(), graphics);
+    for (const TreeGraphic& entry : TreeGraphics()) {
+        // An inactive object hides its subtree, and so does a disabled canvas.
+        if (!entry.graphic->Enabled() || !entry.graphic->gameObject().ActiveInHierarchy()) continue;
+        if (std::ranges::all_of(entry.canvases, [](const Canvas* canvas) { return canvas->Enabled(); })) {
+            graphics.push_back(entry.graphic);
+        }
+    }
     return graphics;
 }
 

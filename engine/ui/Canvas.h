@@ -1,6 +1,7 @@
 #pragma once
 // A screen-space overlay canvas: the top of a tree of rectangles and graphics, drawn over the 3D view.
 // It scales with the screen: a reference resolution is matched by width, by height or in between.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -39,8 +40,19 @@ public:
     static std::vector<Graphic*> GraphicsInDrawOrder(const World& world);
 
 private:
+    /// A graphic of the tree and the canvases on its way up to this one, which hide it when disabled.
+    struct TreeGraphic {
+        Graphic* graphic;
+        std::vector<const Canvas*> canvases;
+    };
+    /// The graphics of the tree in draw order, shown or not; collected again only when a hierarchy changed.
+    const std::vector<TreeGraphic>& TreeGraphics() const;
+
     /// Every canvas in creation order, so that finding the roots does not walk every component of the world.
     static inline std::vector<Canvas*> _all;
+
+    mutable std::vector<TreeGraphic> _tree;
+    mutable uint64_t _treeVersion = 0;
 };
 
 /// Fades, locks or lets clicks through a part of the user interface: its object and everything below.

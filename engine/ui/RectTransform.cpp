@@ -88,7 +88,8 @@ RectTransform::Layout RectTransform::ParentLayout() const {
 }
 
 RectTransform::Layout RectTransform::ComputeLayout() const {
-    if (!ParentRect()) {
+    const RectTransform* parentRect = ParentRect();
+    if (!parentRect) {
         // The top rectangle covers the screen; a canvas scales it to canvas units.
         const Canvas* canvas = gameObject().GetComponent<Canvas>();
         const float scale = canvas ? canvas->ScaleFactor() : 1.f;
@@ -96,13 +97,16 @@ RectTransform::Layout RectTransform::ComputeLayout() const {
         return {{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y},
                 Translation(pivot * ScreenSize::Extent()) * Scale(Vector2(scale))};
     }
-    const Layout parent = ParentLayout();
+    const Layout parent = parentRect->ComputeLayout();
     const Vector2 anchorLow = parent.rect.Min() + anchorMin * parent.rect.Size();
     const Vector2 anchorHigh = parent.rect.Min() + anchorMax * parent.rect.Size();
     const Vector2 size = anchorHigh - anchorLow + sizeDelta;
     const Vector2 pivotInParent = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition;
     const Transform& own = transform();
-    const glm::mat3 toParent = Translation(pivotInParent) * RotationZ(AngleAboutZ(own.LocalRotation())) *
+    // Most rectangles are not turned: their rotation needs no trigonometry.
+    const bool turned = own.LocalRotation() != Quaternion{1, 0, 0, 0};
+    const glm::mat3 toParent = Translation(pivotInParent) *
+                               (turned ? RotationZ(AngleAboutZ(own.LocalRotation())) : glm::mat3(1.f)) *
                                Scale(Vector2(own.LocalScale()));
     return {{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}, parent.toScreen * toParent};
 }

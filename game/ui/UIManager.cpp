@@ -44,10 +44,10 @@ std::string UIManager::MoneyText(int money) {
 }
 
 bool UIManager::IsPointerOverUIObject() {
+    // Only a finger that is down (or the mouse's left button) can be on an element; a hovering mouse is not.
     const EventSystem* events = EventSystem::Current();
-    if (!events) return false;
-    const Vector2 pointer = Input::TouchCount() > 0 ? Input::GetTouch(0).position : Input::MousePosition();
-    for (const Graphic* hit : events->RaycastAll(pointer)) {
+    if (!events || Input::TouchCount() == 0) return false;
+    for (const Graphic* hit : events->RaycastAll(Input::GetTouch(0).position)) {
         if (hit->gameObject().Layer() == kBlockingLayer) return true;
     }
     return false;

@@ -49,7 +49,8 @@ public:
     /// The main canvas's size in canvas units, taken at start.
     Vector2 ScreenSize() const { return _screenSize; }
 
-    /// The pointer (the first touch, else the mouse) is over a graphic on the blocking layer.
+    /// The first touch (the mouse counts while its left button is down) is on a graphic of the blocking layer;
+    /// false with no finger down.
     static bool IsPointerOverUIObject();
     /// The money counter's text: every digit up to 999999, then millions or billions with one decimal cut
     /// short, never rounded up (1.2M, 34M, 2.1B).

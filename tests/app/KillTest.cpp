@@ -28,7 +28,6 @@ struct Saved {
     int money = 0;
     int backpackLevel = 0;
     int detectorLevel = 0;
-    int treasure = 0;
     std::map<std::string, std::pair<int, bool>> areas;  // bank, built
     // Worth of the treasures carried and on the counter, and of the bundles the cash grid holds.
     int backpack = 0;
@@ -59,7 +58,6 @@ Saved Read(const std::filesystem::path& dir) {
     saved.money = store->GetInt("Money", 0);
     saved.backpackLevel = store->GetInt("BackpackLevel", 0);
     saved.detectorLevel = store->GetInt("DetectorLevel", 0);
-    saved.treasure = store->GetInt("Treasure", 0);
     saved.backpack = Prices(store->GetString("Backpack", "[]"));
     saved.counter = Prices(store->GetString("Counter", "[]"));
     saved.grid = Prices(store->GetString("CashGrid", "[]"));
@@ -131,9 +129,8 @@ TEST(KillTest, KilledAnywhereTheSaveOpensAndNothingGoesBack) {
         ASSERT_TRUE(Broken(data.Path()).empty()) << "the save read after run " << k << " was moved aside";
         EXPECT_GE(now.backpackLevel, before.backpackLevel) << "run " << k;
         EXPECT_GE(now.detectorLevel, before.detectorLevel) << "run " << k;
-        // The queue of treasure kinds starts over after its last one.
-        EXPECT_TRUE(now.treasure >= before.treasure || now.treasure <= 2) << "run " << k << ": " << before.treasure
-                                                                         << " then " << now.treasure;
+        // The position in the queue of treasure kinds is not compared: the queue starts over after its last kind,
+        // and one run of a few seconds may go round it more than once.
         for (const auto& [name, area] : before.areas) {
             const auto found = now.areas.find(name);
             ASSERT_NE(found, now.areas.end()) << name << " lost after run " << k;

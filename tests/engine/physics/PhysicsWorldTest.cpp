@@ -78,6 +78,34 @@ TEST_F(PhysicsWorldTest, TriggerMovedByTransformEntersStaysAndExits) {
     EXPECT_EQ(zoneLog->stays, 5);
 }
 
+// Points are created at their zone's centre and then put in place, as spawn zones do: the jump must not leave
+// their broad-phase bounds stretched over their neighbours, and a placement that follows a moving parent counts.
+TEST_F(PhysicsWorldTest, PlacedTriggersKeepTightBoundsAndFollowTheirParent) {
+    GameObject* zone = Make("Zone", {0, 0, 0});
+    std::vector<GameObject*> points;
+    for (int i = 0; i < 20; ++i) {
+        GameObject* point = Make("Point", {0, 0, 0}, &zone->transform());
+        AddCollider<SphereCollider>(point, true)->radius = 0.55f;
+        point->transform().SetLocalPosition({static_cast<float>(i % 5) * 3.f - 6.f, 0, static_cast<float>(i / 5) * 3.f});
+        points.push_back(point);
+    }
+    Steps();
+    EXPECT_EQ(physics.PairCount(), 0u) << "points 3 apart share no broad-phase pair";
+
+    GameObject* probe = Make("Probe", {40, 0, 0});
+    AddCollider<SphereCollider>(probe, true)->radius = 0.5f;
+    TriggerLog* probeLog = Log(probe);
+    Steps();
+    // The zone moves under the probe: its first point now overlaps it, though the point's own values never changed.
+    zone->transform().SetPosition({46, 0, 0});
+    Steps();
+    EXPECT_EQ(probeLog->events, Events{"enter:Point"});
+    zone->transform().SetPosition({0, 0, 0});
+    Steps();
+    EXPECT_EQ(probeLog->events, (Events{"enter:Point", "exit:Point"}));
+    EXPECT_EQ(physics.PairCount(), 0u);
+}
+
 TEST(PhysicsInstallTest, PicksUpCollidersEnabledBeforeIt) {
     TestWorld test;
     GameObject* zone = test.Create("Zone");

@@ -74,6 +74,42 @@ TEST_F(EventSystemTest, RaycastFindsShownTargetsTopmostFirst) {
     }
 }
 
+// The canvases keep what they collected from their trees; every kind of change to a tree must show at once.
+TEST_F(EventSystemTest, RaycastFollowsChangesToTheTree) {
+    using Names = std::vector<std::string>;
+    const Vector2 centre(540, 960);
+    Canvas* main = AddCanvas("Main");
+    Image* back = AddImage("Back", main, {0, 0}, {400, 400});
+    Image* front = AddImage("Front", main, {0, 0}, {200, 200});
+    RectTransform* panel = AddRect("Panel", main, {0, 0}, {300, 300});
+    auto* nested = panel->gameObject().AddComponent<Canvas>();
+    Image* inPanel = AddImage("InPanel", panel, {0, 0}, {100, 100});
+    Canvas* other = AddCanvas("Other", -1);
+    EXPECT_EQ(HitNames(centre), (Names{"InPanel", "Front", "Back"}));
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Names hits;
+    };
+    const Case cases[] = {
+        {"front moved below back", [&] { front->transform().SetAsFirstSibling(); }, {"InPanel", "Back", "Front"}},
+        {"nested canvas disabled", [&] { nested->SetEnabled(false); }, {"Back", "Front"}},
+        {"nested canvas enabled", [&] { nested->SetEnabled(true); }, {"InPanel", "Back", "Front"}},
+        {"image added on top", [&] { AddImage("Top", main, {0, 0}, {50, 50}); }, {"Top", "InPanel", "Back", "Front"}},
+        {"back moved to the canvas below",
+         [&] { back->transform().SetParent(&other->transform(), false); },
+         {"Top", "InPanel", "Front", "Back"}},
+        {"image of the panel destroyed", [&] { test.world().Destroy(inPanel); }, {"Top", "Front", "Back"}},
+        {"front's object destroyed", [&] { test.world().Destroy(&front->gameObject()); }, {"Top", "Back"}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        test.Frame();
+        EXPECT_EQ(HitNames(centre), c.hits) << c.change;
+    }
+}
+
 TEST_F(EventSystemTest, PointerOverTestsTheTouchOrTheMouse) {
     Canvas* canvas = AddCanvas("Canvas");
     AddImage("Button", canvas, {0, 0}, {200, 200});

@@ -140,7 +140,7 @@ TEST_F(UIManagerTest, OnlyTheBlockingLayerBlocks) {
     };
     const Case cases[] = {
         {{240.f, 260.f}, true, true},   // a touch on the blocking layer
-        {{240.f, 260.f}, false, true},  // the mouse without a touch
+        {{240.f, 260.f}, false, false},  // a mouse hovering without its button down
         {{840.f, 260.f}, true, false},  // another layer
         {{540.f, 960.f}, true, false},  // nothing
     };
