@@ -5,10 +5,12 @@
 namespace {
 
 const DumpSection world("world", 220, [](const World& current) -> nlohmann::ordered_json {
+    using Json = nlohmann::ordered_json;
     const TweenManager* tweens = TweenManager::Find();
     return {{"objects", current.Objects().size()},
             {"routines", current.RoutineCount()},
-            {"tweens", tweens ? nlohmann::ordered_json(tweens->RecordCount()) : nlohmann::ordered_json(nullptr)}};
+            {"tweens", tweens ? Json(tweens->RecordCount()) : Json(nullptr)},
+            {"tweensPlaying", tweens ? Json(tweens->PlayingCount()) : Json(nullptr)}};
 });
 
 }  // namespace

@@ -226,6 +226,10 @@ void TweenManager::Update() {
     }
 }
 
+size_t TweenManager::PlayingCount() const {
+    return static_cast<size_t>(std::ranges::count_if(_records, [](const Record& record) { return record.active; }));
+}
+
 // ---------------------------------------------------------------- killing
 
 void TweenManager::MarkDead(Record& record) {

@@ -33,6 +33,8 @@ public:
     void KillAll(bool complete);
     /// Records held: the playing tweens and the free slots kept for reuse.
     size_t RecordCount() const { return _records.size(); }
+    /// Records of tweens still playing (the parts of a sequence counted with it).
+    size_t PlayingCount() const;
 
 private:
     friend class Tweener;

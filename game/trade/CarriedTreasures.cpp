@@ -1,7 +1,5 @@
 #include "game/trade/CarriedTreasures.h"
 
-#include <utility>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays HOURS simulated hours of autoplay headless in the release build on a fresh save, and prints every ten
 # minutes of game time: resident memory, the wall and processor cost of a frame over the last ten minutes (the
-# processor's is the steadier on a busy machine), the speed, the live objects, timed routines and tween records,
-# the idle cash bundles of the pool and the bot's goal.
+# processor's is the steadier on a busy machine), the speed, the live objects, timed routines, tween records held
+# and playing, the idle cash bundles of the pool and the bot's goal.
 #   tests/scripts/long-run.sh [HOURS] [BUILD_DIR] [SEED]      (default 1, build/release, 1)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -32,8 +32,8 @@ start=$(date +%s.%N)
 "$binary" --headless --autoplay --seed "$seed" --data-dir "$work" --script "$work/script.txt" \
     --dump-state "$work/final.json" 2> "$work/stderr.txt" &
 pid=$!
-printf '%8s %8s %10s %10s %8s %8s %9s %7s %5s %s\n' "game" "rss MB" "ms/frame" "cpu ms" "x real" "objects" \
-    "routines" "tweens" "idle" "goal"
+printf '%8s %8s %10s %10s %8s %8s %9s %7s %8s %5s %s\n' "game" "rss MB" "ms/frame" "cpu ms" "x real" "objects" \
+    "routines" "tweens" "playing" "idle" "goal"
 last=$start
 lastCpu=0
 for ((i = 1; i <= segments; i++)); do
@@ -48,10 +48,11 @@ for ((i = 1; i <= segments; i++)); do
     goal=$(grep -o '"goal": *"[a-z]*"' "$dump" | head -1 | sed 's/.*"\([a-z]*\)"$/\1/')
     awk -v g="$((i * 10))" -v rss="$rss" -v a="$last" -v b="$now" -v c0="$lastCpu" -v c1="$nowCpu" -v goal="$goal" \
         -v objects="$(field "$dump" objects)" -v routines="$(field "$dump" routines)" \
-        -v tweens="$(field "$dump" tweens)" -v idle="$(field "$dump" idle)" 'BEGIN {
+        -v tweens="$(field "$dump" tweens)" -v playing="$(field "$dump" tweensPlaying)" \
+        -v idle="$(field "$dump" idle)" 'BEGIN {
         wall = b - a
-        printf "%5d min %8s %10.3f %10.3f %8.0f %8s %9s %7s %5s %s\n", g, rss, wall / 36000 * 1000,
-            (c1 - c0) / 36000 * 1000, 600 / wall, objects, routines, tweens, idle, goal }'
+        printf "%5d min %8s %10.3f %10.3f %8.0f %8s %9s %7s %8s %5s %s\n", g, rss, wall / 36000 * 1000,
+            (c1 - c0) / 36000 * 1000, 600 / wall, objects, routines, tweens, playing, idle, goal }'
     last=$now
     lastCpu=$nowCpu
 done

@@ -79,4 +79,25 @@ TEST_F(TradeScenarioTest, AFullBackpackEmptiesOntoTheCounterAtTheShop) {
     EXPECT_EQ(shop["cash"]["count"], 0);
 }
 
+// The last session's counter and grid: back where they were, and the bus comes for the counter's treasures.
+TEST_F(TradeScenarioTest, TheSavedCounterAndGridAreBackAndCustomersBuyTheCounter) {
+    Run("frames 5\n" + DumpTo("start.json") + "wait 90\n" + DumpTo("later.json"),
+        {R"(Counter=[{"kind":"Can","price":9},{"kind":"Key","price":30}])", "CashGrid=[4,4,7]"});
+    const Json start = Dumped("start.json");
+    ASSERT_TRUE(start.is_object());
+    EXPECT_EQ(start["shop"]["items"], Json::parse(R"([{"price":9,"slot":0},{"price":30,"slot":1}])"));
+    EXPECT_EQ(start["cash"]["count"], 3);
+    EXPECT_EQ(start["cash"]["locked"], 0);
+    std::vector<int> prices;
+    for (const Json& bundle : start["cash"]["items"]) prices.push_back(bundle["price"].get<int>());
+    EXPECT_EQ(prices, (std::vector<int>{4, 4, 7}));
+    EXPECT_NE(start["bus"]["state"], "parked");
+
+    const Json later = Dumped("later.json");
+    ASSERT_TRUE(later.is_object());
+    EXPECT_EQ(later["shop"]["counter"], 0);
+    // 9 paid as 2 bundles of 5, 30 as 3 of 10.
+    EXPECT_EQ(later["cash"]["count"], 3 + 2 + 3) << later["cash"];
+}
+
 }  // namespace
