@@ -4,7 +4,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
@@ -22,6 +25,35 @@ namespace {
 
 constexpr std::string_view kLogSeparator = "\n-wal-\n";
 constexpr const char* kProbeKey = "FuzzProbe";
+// The schema of every save the game writes.
+constexpr std::string_view kOwnSchema = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+
+/// Writes the save's files (the database and, when given, its log) into `folder`.
+void WriteSave(const fs::path& folder, std::string_view database, std::optional<std::string_view> log) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    WriteFile(folder / KeyValueStore::kFileName, Bytes(database));
+    if (log) WriteFile(folder / (std::string(KeyValueStore::kFileName) + "-wal"), Bytes(*log));
+}
+
+/// The save in `folder` holds no table, index, view or trigger but the game's own: whatever its damage, it is a
+/// file the game wrote, not one made elsewhere with rules of its own (a check that refuses every write).
+bool OwnSchema(const fs::path& folder) {
+    sqlite3* db = nullptr;
+    bool own = false;
+    if (sqlite3_open_v2((folder / KeyValueStore::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT group_concat(sql, ';') FROM sqlite_schema", -1, &rows, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(rows) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+            own = text && text == kOwnSchema;
+        }
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(db);
+    return own;
+}
 
 std::vector<fs::path> BrokenFiles(const fs::path& folder) {
     std::vector<fs::path> broken;
@@ -64,21 +96,25 @@ private:
 }  // namespace
 
 void SaveStore(Input input) {
-    const std::string bytes = Text(input);
+    const std::string_view bytes(reinterpret_cast<const char*>(input.data()), input.size());
     const size_t separator = bytes.find(kLogSeparator);
-    const std::string database = bytes.substr(0, separator);
+    const std::string_view database = bytes.substr(0, separator);
+    std::optional<std::string_view> log;
+    if (separator != std::string_view::npos) log = bytes.substr(separator + kLogSeparator.size());
     const fs::path folder = ScratchFolder("save-store") / "data";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    WriteFile(folder / KeyValueStore::kFileName, Bytes(database));
-    if (separator != std::string::npos)
-        WriteFile(folder / (std::string(KeyValueStore::kFileName) + "-wal"),
-                  Bytes(std::string_view(bytes).substr(separator + kLogSeparator.size())));
+    WriteSave(folder, database, log);
 
     std::string notice;
     {
         const std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(folder, &notice);
-        Check(!store->InMemory(), "a save in a free, writable folder was not opened from a file: " + notice);
+        if (store->InMemory()) {
+            // Only a schema made elsewhere may keep a readable save from being written, and the player hears of it.
+            const fs::path copy = ScratchFolder("save-store") / "copy";
+            WriteSave(copy, database, log);
+            Check(!OwnSchema(copy) && notice.find("cannot be written") != std::string::npos,
+                  "a save in a free, writable folder was not opened from a file: " + notice);
+            return;
+        }
         const std::vector<fs::path> broken = BrokenFiles(folder);
         Check(broken.size() <= 1, "the save was moved aside more than once");
         Check(broken.empty() == notice.empty(), "moving the save aside and the notice disagree: " + notice);
