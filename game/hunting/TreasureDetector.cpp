@@ -101,12 +101,6 @@ void TreasureDetector::Detecting() {
         }
     }
     _onTreasureDistance = nearest;
-    // A held target that falls behind the coil stays held while within reach, so its cues keep pointing back at it.
-    if (TreasurePoint* held = _targetPoint.Get(); held && held != bestPoint && held->gameObject().ActiveInHierarchy() &&
-                                                  std::ranges::find(manager->PointsList, held) != manager->PointsList.end()) {
-        const float d = GetDistance(held->transform());
-        if (d * d < best) bestPoint = held;
-    }
     if (bestPoint) {
         const float d = GetDistance(bestPoint->transform());
         if (d <= detectionDistance) {

@@ -1,6 +1,5 @@
 #pragma once
-// The metal detector: every frame it picks the nearest shown point inside its sector and reach (a target it
-// already holds stays a candidate outside the sector, so that walking past it keeps it), pulses the
+// The metal detector: every frame it picks the nearest shown point inside its sector and reach, pulses the
 // haptics faster the closer that target is, and tells a close target it is caught. Its local -X axis is where
 // the detector's head and range cone point. Variants add the visual effect.
 #include <limits>

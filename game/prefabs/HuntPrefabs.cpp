@@ -74,8 +74,9 @@ Mesh Primitive(const Json& part) {
     throw AssetError("field 'shape': unknown shape '" + shape + "'");
 }
 
-// A model: [ { "shape", "position", "rotation", "size", "color", shape options }, ... ]
-Mesh Model(const Json& parts, const std::string& name) {
+}  // namespace
+
+Mesh Prefabs::Model(const Json& parts, const std::string& name) {
     MeshBuilder model;
     for (const Json& part : parts) {
         const Quaternion rotation = Math::Euler(Vec3(part, "rotation", Vector3{0.f}));
@@ -85,6 +86,8 @@ Mesh Model(const Json& parts, const std::string& name) {
     if (model.Empty()) throw AssetError("field 'model': needs at least one part");
     return model.Build(name);
 }
+
+namespace {
 
 // "TreasurePoint": a buried spot. "radius" of its trigger volume, "delay" between rings (x2), and "rings", at
 // least one: { "radius", "width", "color" }. The rings rest at scale zero until the point pulses them.
@@ -150,7 +153,7 @@ void BuildTreasure(GameObject& root, const Json& data) {
     treasure->scaleForShop = Float(data, "scaleForShop");
     treasure->isChest = Boolean(data, "isChest", false);
     GameObject* model = root.GetWorld().CreateObject("Model", &root.transform());
-    AddRenderer(*model, Model(List(data, "model"), root.Name()), MakeMaterial("Lit"));
+    AddRenderer(*model, Prefabs::Model(List(data, "model"), root.Name()), MakeMaterial("Lit"));
     treasure->model = model;
 }
 

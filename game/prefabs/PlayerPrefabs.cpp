@@ -1,5 +1,6 @@
 // Builders of the player, the cameras that film it and plain trigger volumes.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/anim/Animator.h"
@@ -11,6 +12,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/core/World.h"
 #include "game/player/AnimationEventHandler.h"
+#include "game/player/LootPile.h"
 #include "game/player/MoveHint.h"
 #include "game/player/PlayerAnimationController.h"
 #include "game/player/PlayerMovement.h"
@@ -176,11 +178,27 @@ std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_vie
     return std::make_shared<const AnimatorController>(AnimatorController::FromJson(Resources::Read(path)));
 }
 
+/// The loot on the back: "position" (in the model's space) and "pieces", bottom first, each
+/// { "position" (in the pile), "rotation", "model" (parts, as a treasure's) }.
+void BuildLootPile(GameObject& root, GameObject& body, const Json& data, const MaterialPtr& material) {
+    GameObject* pile = root.GetWorld().CreateObject("LootPile", &body.transform());
+    pile->transform().SetLocalPosition(Vec3(data, "position"));
+    auto* loot = root.AddComponent<LootPile>();
+    const Json& pieces = Prefabs::List(data, "pieces");
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const std::string name = "Loot" + std::to_string(i);
+        GameObject& piece = AddPart(*pile, name.c_str(), Vec3(pieces[i], "position"),
+                                    Prefabs::Model(Prefabs::List(pieces[i], "model"), name), material);
+        piece.transform().SetLocalEulerAngles(Vec3(pieces[i], "rotation", Vector3{0.f}));
+        loot->pieces.push_back(&piece.transform());
+    }
+}
+
 // "Player": the walking character.
 //   "rigidbody": { "mass", "linearDrag" }, "radius" (collider), "speed", "rotationSpeed",
 //   "palette": { skin, shirt, shorts, shoes, cap, eyes, coil, shaft, grip, blade, handle, sand },
 //   "detector": { "position" (in the model's space), "rotation", "handle" (in the detector's space) },
-//   "animator" (the controller's asset path)
+//   "animator" (the controller's asset path), "lootPile" (see BuildLootPile)
 void BuildPlayer(GameObject& root, const Json& data) {
     const Json& rigidbody = Member(data, "rigidbody");
     auto* rb = root.AddComponent<Rigidbody>();
@@ -218,6 +236,8 @@ void BuildPlayer(GameObject& root, const Json& data) {
     animation->detector = &detectorModel;
     animation->shovel = &shovel;
     animation->animator = animator;
+
+    BuildLootPile(root, *body, Member(data, "lootPile"), material);
 }
 
 // "MainCamera": the camera that renders the beach, filmed through the virtual cameras.

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
 #include "engine/storage/Resources.h"
 #include "engine/scene/SceneData.h"
 #include "engine/scene/SceneFile.h"
@@ -43,6 +44,10 @@ inline const nlohmann::json& List(const nlohmann::json& data, std::string_view f
     if (!value.is_array()) throw AssetError("field '" + std::string(field) + "': expected a list");
     return value;
 }
+
+/// A low-poly model from its parts: [ { "shape" (box, roundedBox, cylinder, cone, sphere, capsule, torus),
+/// "position", "rotation", "size", "color", shape options }, ... ]. Throws AssetError for an empty list.
+Mesh Model(const nlohmann::json& parts, const std::string& name);
 
 /// The detector core of every variant: tag, trigger volume, reach, sector and range cone (see HuntPrefabs.cpp).
 void SetUpDetector(GameObject& root, const nlohmann::json& data, TreasureDetector& detector);

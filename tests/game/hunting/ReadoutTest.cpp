@@ -90,9 +90,9 @@ TEST_F(ReadoutTest, DistanceShowsBelowNinetyNinePercentOfTheReachAndTurnsColourU
 TEST_F(ReadoutTest, OnATreasureTheTextSaysDigAndPulsesAndTheDigButtonSwings) {
     PointAt(4.f);
     EXPECT_FLOAT_EQ(ButtonScale(), ButtonAnimator::kRestScale);
-    point->transform().SetPosition({-0.8f, 0.f, 0.f});  // underfoot, walked past and out of the sector
+    point->transform().SetPosition({-0.8f, 0.f, 0.f});  // underfoot but outside the sector
     test.Seconds(0.25f);
-    EXPECT_TRUE(detector->HasTarget()) << "a target walked past stays held";
+    EXPECT_FALSE(detector->HasTarget());
     EXPECT_EQ(text->text, PlayerUIController::kDigText);
     EXPECT_EQ(text->color, kLow);
     EXPECT_GT(TextScale(), 1.05f);

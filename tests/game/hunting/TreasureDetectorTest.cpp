@@ -71,33 +71,6 @@ TEST_F(TreasureDetectorTest, NearestWinsAndTheEarlierOfTwoEquallyNearPoints) {
     EXPECT_FLOAT_EQ(detector->Distance(), std::sqrt(10.f));
 }
 
-TEST_F(TreasureDetectorTest, AHeldTargetBehindTheCoilStaysHeldWhileWithinReachAndNothingNearerIsAhead) {
-    TreasurePoint* held = MakePoint({-2, 0, 0});
-    detector->Detecting();
-    ASSERT_EQ(detector->TargetPoint(), held);
-
-    held->transform().SetPosition({2, 0, 0});  // walked past it
-    detector->Detecting();
-    EXPECT_EQ(detector->TargetPoint(), held);
-    EXPECT_FLOAT_EQ(detector->Distance(), 2.f);
-
-    TreasurePoint* ahead = MakePoint({-1.5f, 0, 0});
-    detector->Detecting();
-    EXPECT_EQ(detector->TargetPoint(), ahead) << "a nearer point in the sector takes over";
-
-    manager->PointsList.clear();
-    TreasurePoint* behind = MakePoint({2, 0, 0});
-    detector->Detecting();
-    EXPECT_FALSE(detector->HasTarget()) << "a point never held is not taken from behind, nor one out of play";
-    EXPECT_NE(detector->TargetPoint(), behind);
-
-    behind->transform().SetPosition({-2, 0, 0});
-    detector->Detecting();
-    behind->transform().SetPosition({7.01f, 0, 0});
-    detector->Detecting();
-    EXPECT_FALSE(detector->HasTarget()) << "beyond reach";
-}
-
 TEST_F(TreasureDetectorTest, CatchesOnlyTargetsNearerThanTheVisibilityDistance) {
     TreasurePoint* point = MakePoint({-1.8f, 0, 0});
     detector->Detecting();

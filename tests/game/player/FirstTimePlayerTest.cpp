@@ -95,7 +95,7 @@ private:
         if (!seen.CanSteer()) return Release();
         if (seen.Dig()) {
             Release();
-            // One tap per look: the dig stops the player, and the next look sees it.
+            // One tap for each time "Dig!" comes up: the dig itself stops the player.
             if (!_tapped) _runtime.Click("DigButton");
             _tapped = true;
             return;
