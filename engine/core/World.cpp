@@ -114,6 +114,9 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 void World::OnComponentAdded(Component& component) {
     _components.push_back(&component);
+    for (TypedComponents& typed : _typed) {
+        if (typed.matches(component)) typed.items.push_back(&component);
+    }
     _pendingCreation.emplace_back(&component);
 }
 
@@ -180,8 +183,8 @@ void World::RunUpdates(bool late) {
     const size_t count = _components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = _components[i];
-        if (!component || !component->_started || !component->_enabled) continue;
-        if (!component->gameObject().ActiveInHierarchy()) continue;
+        if (!component || !(late ? component->_hasLateUpdate : component->_hasUpdate)) continue;
+        if (!component->_started || !component->_enabled || !component->gameObject().ActiveInHierarchy()) continue;
         if (late) {
             component->LateUpdate();
         } else {
@@ -251,6 +254,7 @@ void World::DestroyNow(GameObject& object) {
     object.transform().DetachFromParent();
     for (auto& component : object._components) {
         std::replace(_components.begin(), _components.end(), component.get(), static_cast<Component*>(nullptr));
+        Forget(*component);
     }
     auto found = std::find_if(_objects.begin(), _objects.end(), [&](const auto& o) { return o.get() == &object; });
     if (found != _objects.end()) found->reset();
@@ -270,6 +274,7 @@ void World::RemoveDestroyed() {
                 component->OnDestroy();
             }
             std::replace(_components.begin(), _components.end(), component, static_cast<Component*>(nullptr));
+            Forget(*component);
             std::erase_if(owner._components, [component](const auto& c) { return c.get() == component; });
         }
     }
@@ -322,6 +327,12 @@ void World::ProcessSceneLoad() {
     _scenes[static_cast<size_t>(index)].builder(*this);
     --_buildDepth;
     RunPendingCreation();
+}
+
+void World::Forget(const Component& component) {
+    for (TypedComponents& typed : _typed) {
+        if (typed.matches(component)) std::erase(typed.items, &component);
+    }
 }
 
 void World::Compact() {
