@@ -136,6 +136,9 @@ private:
     float _fixedAccumulator = 0;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;      // every live component, in creation order
+    // The live components that may have an Update (0) or a LateUpdate (1) step, in creation order; one found to
+    // have none leaves its list.
+    std::vector<Component*> _stepping[2];
     mutable std::deque<TypedComponents> _typed;  // a deque: adding a type keeps the others' lists in place
     std::vector<Handle<Component>> _pendingCreation;
     std::vector<Handle<Component>> _pendingStart;
