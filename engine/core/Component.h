@@ -35,8 +35,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Without an override the world learns at the first call that there is nothing to call each frame.
+    virtual void Update() { _hasUpdate = false; }
+    virtual void LateUpdate() { _hasLateUpdate = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -55,4 +56,6 @@ private:
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran without a matching OnDisable
     bool _destroyPending = false;
+    bool _hasUpdate = true;
+    bool _hasLateUpdate = true;
 };

@@ -114,6 +114,10 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 void World::OnComponentAdded(Component& component) {
     _components.push_back(&component);
+    for (std::vector<Component*>& stepping : _stepping) stepping.push_back(&component);
+    for (TypedComponents& typed : _typed) {
+        if (typed.matches(component)) typed.items.push_back(&component);
+    }
     _pendingCreation.emplace_back(&component);
 }
 
@@ -177,17 +181,27 @@ void World::RunFixedSteps() {
 }
 
 void World::RunUpdates(bool late) {
-    const size_t count = _components.size();
+    std::vector<Component*>& stepping = _stepping[late ? 1 : 0];
+    const auto hasStep = [late](const Component& component) {
+        return late ? component._hasLateUpdate : component._hasUpdate;
+    };
+    bool foundIdle = false;
+    const size_t count = stepping.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (!component || !component->_started || !component->_enabled) continue;
-        if (!component->gameObject().ActiveInHierarchy()) continue;
+        Component* component = stepping[i];
+        if (!component) continue;
+        if (!hasStep(*component)) {
+            foundIdle = true;
+            continue;
+        }
+        if (!component->_started || !component->_enabled || !component->gameObject().ActiveInHierarchy()) continue;
         if (late) {
             component->LateUpdate();
         } else {
             component->Update();
         }
     }
+    if (foundIdle) std::erase_if(stepping, [&](const Component* c) { return c && !hasStep(*c); });
 }
 
 // ---------------------------------------------------------------- routines
@@ -250,7 +264,7 @@ void World::DestroyNow(GameObject& object) {
     }
     object.transform().DetachFromParent();
     for (auto& component : object._components) {
-        std::replace(_components.begin(), _components.end(), component.get(), static_cast<Component*>(nullptr));
+        Forget(*component);
     }
     auto found = std::find_if(_objects.begin(), _objects.end(), [&](const auto& o) { return o.get() == &object; });
     if (found != _objects.end()) found->reset();
@@ -269,7 +283,7 @@ void World::RemoveDestroyed() {
                 if (owner.ActiveInHierarchy() && component->_enabled) DisableComponent(*component);
                 component->OnDestroy();
             }
-            std::replace(_components.begin(), _components.end(), component, static_cast<Component*>(nullptr));
+            Forget(*component);
             std::erase_if(owner._components, [component](const auto& c) { return c.get() == component; });
         }
     }
@@ -324,10 +338,20 @@ void World::ProcessSceneLoad() {
     RunPendingCreation();
 }
 
+void World::Forget(const Component& component) {
+    const auto isIt = [&component](const Component* c) { return c == &component; };
+    std::replace_if(_components.begin(), _components.end(), isIt, nullptr);
+    for (std::vector<Component*>& stepping : _stepping) std::replace_if(stepping.begin(), stepping.end(), isIt, nullptr);
+    for (TypedComponents& typed : _typed) {
+        if (typed.matches(component)) std::erase(typed.items, &component);
+    }
+}
+
 void World::Compact() {
     if (!_needsCompaction) return;
     std::erase(_objects, nullptr);
     std::erase(_components, nullptr);
+    for (std::vector<Component*>& stepping : _stepping) std::erase(stepping, nullptr);
     _needsCompaction = false;
 }
 

@@ -6,6 +6,8 @@
 //   -> zero or more fixed steps (fixed-step hooks: physics, then trigger callbacks)
 //   -> Update -> timed routines resume -> tween hooks -> LateUpdate
 //   -> destroyed objects removed (and a requested scene load) -> render hooks.
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -119,10 +121,25 @@ private:
     void RunHooks(FrameStage stage);
     void Compact();
 
+    /// The live components that are a T, in creation order, destroyed-pending ones included. Collected once, at
+    /// the first look for a T; from then on kept as components come and go.
+    template <class T>
+    const std::vector<Component*>& ComponentsOf() const;
+    struct TypedComponents {
+        std::type_index type;
+        bool (*matches)(const Component&);
+        std::vector<Component*> items;
+    };
+    void Forget(const Component& component);
+
     TimeState _time;
     float _fixedAccumulator = 0;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;      // every live component, in creation order
+    // The live components that may have an Update (0) or a LateUpdate (1) step, in creation order; one found to
+    // have none leaves its list.
+    std::vector<Component*> _stepping[2];
+    mutable std::deque<TypedComponents> _typed;  // a deque: adding a type keeps the others' lists in place
     std::vector<Handle<Component>> _pendingCreation;
     std::vector<Handle<Component>> _pendingStart;
     std::vector<GameObject*> _destroyQueue;
@@ -151,9 +168,23 @@ inline void Destroy(GameObject* object) { World::Current().Destroy(object); }
 inline void Destroy(Component* component) { World::Current().Destroy(component); }
 
 template <class T>
-T* World::FindObjectOfType(bool includeInactive) const {
+const std::vector<Component*>& World::ComponentsOf() const {
+    const std::type_index type(typeid(T));
+    for (const TypedComponents& entry : _typed) {
+        if (entry.type == type) return entry.items;
+    }
+    TypedComponents& entry =
+        _typed.emplace_back(type, [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; });
     for (Component* component : _components) {
-        if (!component || component->_destroyPending) continue;
+        if (component && entry.matches(*component)) entry.items.push_back(component);
+    }
+    return entry.items;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (Component* component : ComponentsOf<T>()) {
+        if (component->_destroyPending) continue;
         if (!includeInactive && !component->gameObject().ActiveInHierarchy()) continue;
         if (auto* typed = dynamic_cast<T*>(component)) return typed;
     }
@@ -163,8 +194,8 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
-    for (Component* component : _components) {
-        if (!component || component->_destroyPending) continue;
+    for (Component* component : ComponentsOf<T>()) {
+        if (component->_destroyPending) continue;
         if (!includeInactive && !component->gameObject().ActiveInHierarchy()) continue;
         if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
     }
