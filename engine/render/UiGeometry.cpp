@@ -97,7 +97,8 @@ std::vector<Piece> Band(float inner, float outer) {
 }
 
 /// Sun rays as Ui.frag draws them: a ray is empty where cos(count * angle) <= -0.7, the gaps between rays
-/// beyond 0.35 of the radius, everything beyond the radius. Nothing (the whole quad) for other than 3 rays or more.
+/// beyond 0.35 of the radius, everything beyond the radius. Nothing (the whole quad) for fewer than 3 rays or a
+/// count that is not whole.
 std::vector<Piece> Rays(float count) {
     constexpr float kEmptyCosine = -0.7f, kFullCentre = 0.35f;
     if (count < 3.f || count != std::round(count)) return {};
@@ -109,7 +110,8 @@ std::vector<Piece> Rays(float count) {
         const float middle = period * static_cast<float>(i);
         const float rayCorner = 1.f / std::cos(ray), gapCorner = kFullCentre / std::cos(gap);
         pieces.push_back({Vector2{0.f}, OnCircle(middle - ray, rayCorner), OnCircle(middle + ray, rayCorner)});
-        pieces.push_back({Vector2{0.f}, OnCircle(middle + ray, gapCorner), OnCircle(middle + ray + 2.f * gap, gapCorner)});
+        pieces.push_back(
+            {Vector2{0.f}, OnCircle(middle + ray, gapCorner), OnCircle(middle + ray + 2.f * gap, gapCorner)});
     }
     return pieces;
 }
@@ -281,7 +283,8 @@ void UiGeometry::AddPieces(const std::array<Vector2, 4>& quad, const std::vector
         const auto base = static_cast<uint32_t>(_vertices.size());
         for (const Vector2& point : piece) {
             const Vector2 local = (point + 1.f) * 0.5f;
-            _vertices.push_back({Vector3{Inside(quad, local.x, local.y), 0.f}, Vector2{0.f}, local, packed, shape, fill});
+            const Vector3 position{Inside(quad, local.x, local.y), 0.f};
+            _vertices.push_back({position, Vector2{0.f}, local, packed, shape, fill});
         }
         for (uint32_t i = 1; i + 1 < piece.size(); ++i) _indices.insert(_indices.end(), {base, base + i, base + i + 1});
     }

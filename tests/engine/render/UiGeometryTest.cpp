@@ -277,7 +277,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, HuggedShapeTest,
 
 TEST_F(UiGeometryTest, SmallRoundShapesKeepTheirQuad) {
     const float side = UiGeometry::kHuggedShapePixels - 1.f;
-    for (const char* sprite : {"Circle", "Ring", "Glow", "SunRays"}) Element<Image>(sprite, {0, 0}, {side, side})->sprite = sprite;
+    for (const char* sprite : {"Circle", "Ring", "Glow", "SunRays"}) {
+        Element<Image>(sprite, {0, 0}, {side, side})->sprite = sprite;
+    }
     EXPECT_EQ(Built().QuadCount(), 4u);
     EXPECT_EQ(Built().Vertices().size(), 16u);
 }
