@@ -11,11 +11,15 @@
 
 class HeadlessGame {
 public:
-    explicit HeadlessGame(const std::string& name, std::vector<std::pair<std::string, std::string>> prefs = {})
+    /// `screen` is the virtual screen's width and height in pixels (0, 0 for the runner's default).
+    explicit HeadlessGame(const std::string& name, std::vector<std::pair<std::string, std::string>> prefs = {},
+                          std::pair<int, int> screen = {0, 0})
         : _data(std::filesystem::temp_directory_path() / ("sandscan-bench-" + name)) {
         std::filesystem::remove_all(_data);
         Options options;
         options.headless = true;
+        options.width = screen.first;
+        options.height = screen.second;
         options.dataDir = _data;
         options.prefs = std::move(prefs);
         _runtime = std::make_unique<Runtime>(options);

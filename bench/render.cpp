@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include <sys/resource.h>
-
+#include "bench/ProcessCpu.h"
 #include "engine/core/Random.h"
 #include "engine/core/ScreenSize.h"
 #include "engine/core/World.h"
@@ -260,14 +259,6 @@ void BuildBeach(World& world) {
     label->text = "Shop";
     label->bold = true;
     BuildUserInterface(world);
-}
-
-/// CPU time of every thread of the process (llvmpipe's rasteriser threads included).
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 struct Scene {

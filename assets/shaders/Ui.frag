@@ -1,5 +1,7 @@
 // Fills a quad with its shape (modes as in engine/render/UiSprites.h), anti-aliased over about one pixel,
 // then cuts it to its fill amount.
+// Large round shapes come on pieces that hold only where they are not empty (HuggingPieces in
+// engine/render/UiGeometry.cpp): keep the two in step.
 in vec2 v_Uv;
 in vec2 v_Local;
 flat in vec4 v_Color;

@@ -1,12 +1,14 @@
 #include "engine/render/UiGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ScreenSize.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
@@ -44,6 +46,110 @@ const Button* PressedButton(const Graphic& graphic) {
 
 Vector2 CornersCentre(const std::array<Vector2, 4>& c) { return (c[0] + c[2]) * 0.5f; }
 
+/// The quad (a parallelogram) holds the whole screen, to within a quarter of a pixel.
+bool CoversScreen(const std::array<Vector2, 4>& quad) {
+    constexpr float kTolerance = 0.25f;
+    const Vector2 screen = ScreenSize::Extent();
+    const Vector2 corners[4] = {{0.f, 0.f}, {0.f, screen.y}, screen, {screen.x, 0.f}};
+    const Vector2 centre = CornersCentre(quad);
+    for (size_t i = 0; i < 4; ++i) {
+        const Vector2 a = quad[i], edge = quad[(i + 1) % 4] - a;
+        const float length = glm::length(edge);
+        if (length <= 0.f) return false;
+        Vector2 inward = Vector2{-edge.y, edge.x} / length;
+        if (glm::dot(centre - a, inward) < 0.f) inward = -inward;
+        for (const Vector2& corner : corners) {
+            if (glm::dot(corner - a, inward) < -kTolerance) return false;
+        }
+    }
+    return true;
+}
+
+// The pieces of a round image's quad that its shape can colour, as convex polygons in the quad's unit square.
+using Piece = std::vector<Vector2>;
+
+constexpr float kTau = 6.2831853f;
+constexpr int kRoundSides = 24;
+/// The shader's anti-aliased edges reach half a pixel past a shape; a whole pixel keeps clear of them.
+constexpr float kEdgePixels = 1.f;
+/// A ring with a smaller hole (in radii) is drawn on its whole disc.
+constexpr float kSmallestHole = 0.3f;
+
+Vector2 OnCircle(float angle, float radius) { return Vector2{std::cos(angle), std::sin(angle)} * radius; }
+
+/// A regular polygon round the centre whose edges are at least `radius` from it.
+Piece Around(float radius) {
+    const float step = kTau / kRoundSides, corner = radius / std::cos(step * 0.5f);
+    Piece polygon;
+    for (int i = 0; i < kRoundSides; ++i) polygon.push_back(OnCircle((static_cast<float>(i) + 0.5f) * step, corner));
+    return polygon;
+}
+
+/// The band between the polygon inside the circle of radius `inner` and the polygon round `outer`.
+std::vector<Piece> Band(float inner, float outer) {
+    const float step = kTau / kRoundSides, corner = outer / std::cos(step * 0.5f);
+    std::vector<Piece> band;
+    for (int i = 0; i < kRoundSides; ++i) {
+        const float a = (static_cast<float>(i) + 0.5f) * step, b = a + step;
+        band.push_back({OnCircle(a, inner), OnCircle(a, corner), OnCircle(b, corner), OnCircle(b, inner)});
+    }
+    return band;
+}
+
+/// Sun rays as Ui.frag draws them: a ray is empty where cos(count * angle) <= -0.7, the gaps between rays
+/// beyond 0.35 of the radius, everything beyond the radius. Nothing (the whole quad) for fewer than 3 rays or a
+/// count that is not whole.
+std::vector<Piece> Rays(float count) {
+    constexpr float kEmptyCosine = -0.7f, kFullCentre = 0.35f;
+    if (count < 3.f || count != std::round(count)) return {};
+    const float period = kTau / count;
+    const float ray = std::acos(kEmptyCosine) / count;  // half a ray's width, as an angle
+    const float gap = period * 0.5f - ray;              // half the gap between two rays
+    std::vector<Piece> pieces;
+    for (int i = 0; i < static_cast<int>(count); ++i) {
+        const float middle = period * static_cast<float>(i);
+        const float rayCorner = 1.f / std::cos(ray), gapCorner = kFullCentre / std::cos(gap);
+        pieces.push_back({Vector2{0.f}, OnCircle(middle - ray, rayCorner), OnCircle(middle + ray, rayCorner)});
+        pieces.push_back(
+            {Vector2{0.f}, OnCircle(middle + ray, gapCorner), OnCircle(middle + ray + 2.f * gap, gapCorner)});
+    }
+    return pieces;
+}
+
+/// Where a round shape of `width` x `height` pixels can colour its quad; nothing when it needs the whole quad.
+std::vector<Piece> HuggingPieces(const UiSprites::Sprite& sprite, float width, float height, float parameterPixels) {
+    const float side = std::min(width, height);
+    if (side < UiGeometry::kHuggedShapePixels) return {};
+    const float edge = 2.f * kEdgePixels / side;  // a pixel, in the unit square's terms
+    switch (sprite.shape) {
+    case UiSprites::Shape::Ellipse: return {Around(1.f + edge)};
+    case UiSprites::Shape::Ring: {
+        const float hole = 1.f - 2.f * parameterPixels / side - edge;
+        return hole < kSmallestHole ? std::vector<Piece>{Around(1.f + edge)} : Band(hole, 1.f + edge);
+    }
+    case UiSprites::Shape::Glow: return {Around(1.f)};
+    case UiSprites::Shape::SunRays: return Rays(sprite.parameter);
+    default: return {};
+    }
+}
+
+/// `piece` cut to the unit square, one side at a time.
+Piece ClipToSquare(Piece piece) {
+    for (int axis = 0; axis < 2; ++axis) {
+        for (const float side : {-1.f, 1.f}) {
+            Piece kept;
+            for (size_t i = 0; i < piece.size(); ++i) {
+                const Vector2 a = piece[i], b = piece[(i + 1) % piece.size()];
+                const float outA = side * a[axis] - 1.f, outB = side * b[axis] - 1.f;  // > 0 outside
+                if (outA <= 0.f) kept.push_back(a);
+                if ((outA <= 0.f) != (outB <= 0.f)) kept.push_back(a + (b - a) * (outA / (outA - outB)));
+            }
+            piece = std::move(kept);
+        }
+    }
+    return piece;
+}
+
 void ReportUnknownSprite(const std::string& name) {
     static std::set<std::string> reported;
     if (reported.insert(name).second) {
@@ -71,6 +177,7 @@ Vector2 AlignmentOf(TextAnchor anchor) {
 void UiGeometry::Clear() {
     _vertices.clear();
     _indices.clear();
+    _cover.reset();
 }
 
 void UiGeometry::AddCanvases(const World& world) {
@@ -120,6 +227,12 @@ void UiGeometry::AddImage(const Image& image, const std::array<Vector2, 4>& corn
     }
     const bool filled = image.type == Image::Type::Filled;
     if (filled && image.fillAmount <= 0.f) return;
+    if (!filled && sprite->shape == UiSprites::Shape::Rect && Rgba8(color).a == 255 && CoversScreen(corners)) {
+        _vertices.clear();
+        _indices.clear();
+        _cover = Color{color.r, color.g, color.b, 1.f};
+        return;
+    }
 
     std::array<Vector2, 4> quad = corners;
     float width = glm::length(corners[3] - corners[0]);
@@ -153,7 +266,28 @@ void UiGeometry::AddImage(const Image& image, const std::array<Vector2, 4>& corn
         fill = {method, std::min(image.fillAmount, 1.f), static_cast<float>(image.fillOrigin),
                 image.fillClockwise ? 1.f : 0.f};
     }
-    AddQuad(Flat(quad), color, {static_cast<float>(sprite->shape), parameter, width, height}, fill, uvMin, uvMax);
+    const Vector4 shape{static_cast<float>(sprite->shape), parameter, width, height};
+    if (const auto pieces = HuggingPieces(*sprite, width, height, parameter); !pieces.empty()) {
+        AddPieces(quad, pieces, color, shape, fill);
+    } else {
+        AddQuad(Flat(quad), color, shape, fill, uvMin, uvMax);
+    }
+}
+
+void UiGeometry::AddPieces(const std::array<Vector2, 4>& quad, const std::vector<std::vector<Vector2>>& pieces,
+                           const Color& color, Vector4 shape, Vector4 fill) {
+    const Rgba8 packed(color);
+    for (const Piece& whole : pieces) {
+        const Piece piece = ClipToSquare(whole);
+        if (piece.size() < 3) continue;
+        const auto base = static_cast<uint32_t>(_vertices.size());
+        for (const Vector2& point : piece) {
+            const Vector2 local = (point + 1.f) * 0.5f;
+            const Vector3 position{Inside(quad, local.x, local.y), 0.f};
+            _vertices.push_back({position, Vector2{0.f}, local, packed, shape, fill});
+        }
+        for (uint32_t i = 1; i + 1 < piece.size(); ++i) _indices.insert(_indices.end(), {base, base + i, base + i + 1});
+    }
 }
 
 namespace {

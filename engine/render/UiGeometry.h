@@ -1,9 +1,12 @@
 #pragma once
 // Vertices for the user interface and world-space texts: every image, text and shape becomes a quad that
 // the UI shader fills (shapes exactly, glyphs and icons from the atlas), so all of it draws in one call.
-// Headless; the GL backend uploads what this builds.
+// Large round shapes are drawn on polygons that hug what they show (a ring on its band, sun rays on their
+// rays), and an opaque rectangle over the whole screen becomes the screen's clear colour: the shader then
+// fills few pixels it would leave empty or that would be hidden. Headless; the GL backend uploads what this builds.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +40,9 @@ public:
     static constexpr float kDisabledShade = 0.72f;
     static constexpr float kDisabledAlpha = 0.75f;
 
+    /// Round images whose smaller side has fewer pixels keep their whole quad.
+    static constexpr float kHuggedShapePixels = 64.f;
+
     void Clear();
     /// Every shown graphic of the shown root canvases, back to front.
     void AddCanvases(const World& world);
@@ -49,6 +55,9 @@ public:
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
     size_t QuadCount() const { return _indices.size() / 6; }
+    /// The colour of the last opaque plain rectangle that covers the whole screen: what the screen shows
+    /// under the geometry (everything added before it is hidden and dropped); none when nothing covers it.
+    const std::optional<Color>& Cover() const { return _cover; }
 
     /// The colour a graphic is drawn with: its faded colour, shaded by the button it belongs to.
     static Color DisplayColor(const Graphic& graphic);
@@ -58,11 +67,16 @@ private:
     void AddQuad(const std::array<Vector3, 4>& corners, const Color& color, Vector4 shape, Vector4 fill,
                  Vector2 uvMin = Vector2{0.f}, Vector2 uvMax = Vector2{0.f});
     void AddImage(const Image& image, const std::array<Vector2, 4>& corners, const Color& color);
+    /// Convex pieces of the quad given in its unit square ([-1, 1] on each side, centred on the quad), each cut
+    /// to the square; their vertices carry the local coordinates the whole quad would give them.
+    void AddPieces(const std::array<Vector2, 4>& quad, const std::vector<std::vector<Vector2>>& pieces,
+                   const Color& color, Vector4 shape, Vector4 fill);
     void AddText(const Text& text, const glm::mat3& toScreen, const Vector2& rectMin, const Vector2& rectSize,
                  const Color& color);
 
     std::vector<UiVertex> _vertices;
     std::vector<uint32_t> _indices;
+    std::optional<Color> _cover;
 };
 
 /// Horizontal and vertical alignment fractions of an anchor: (0, 1) upper left ... (1, 0) lower right.

@@ -25,7 +25,7 @@ void RegisterTradePrefabs();
 void RegisterBuildingPrefabs();
 /// "PurchasingArea", "MoneyStack", "MoneyItem", "Burst", "SaveManager".
 void RegisterAreaPrefabs();
-/// "OverlayHandler", "StarParticles", "OverlayCamera", "AdsManager".
+/// "OverlayHandler", "StarParticles", "ChestOpening", "OverlayCamera", "AdsManager".
 void RegisterRevealPrefabs();
 /// The beach scenery: "Sunlight", "Ground", "Water", "Model", "PalmTree", "Group".
 void RegisterBeachPrefabs();

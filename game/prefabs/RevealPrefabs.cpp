@@ -1,5 +1,5 @@
-// Builders of the reveal overlay: the overlay itself, its star effect, the camera of its 3D view, and the ads
-// manager that opens chests.
+// Builders of the reveal overlay: the overlay itself, its star effect, its opened chest, the camera of its 3D
+// view, and the ads manager that opens chests.
 #include <string>
 
 #include "engine/core/World.h"
@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/monetisation/AdsManager.h"
 #include "game/prefabs/Prefabs.h"
+#include "game/reveal/ChestOpening.h"
 #include "game/reveal/OverlayHandler.h"
 #include "game/reveal/StarParticles.h"
 #include "game/ui/UIManager.h"
@@ -22,7 +23,8 @@ using namespace SceneData;
 // "OverlayHandler": names of the objects it works with, loaded before it:
 //   "treasurePoint", "starParticle", "header", "price", "defaultViewPanel", "chestViewPanel", "claimButton",
 //   "openChestButton", "loseChestButton", "panel", "backpackIcon", "clockwiseSun", "counterClockwiseSun",
-//   "rounds" (a list, at least one), and "duration" (seconds of the flight to the backpack, 0.5 when not set).
+//   "rounds" (a list, at least one), "duration" (seconds of the flight to the backpack, 0.5 when not set), and
+//   optionally "chestOpening".
 void BuildOverlayHandler(GameObject& root, const Json& data) {
     auto* overlay = root.AddComponent<OverlayHandler>();
     overlay->duration = Float(data, "duration", overlay->duration);
@@ -44,6 +46,31 @@ void BuildOverlayHandler(GameObject& root, const Json& data) {
     for (const Json& name : rounds) {
         overlay->rounds.emplace_back(&Prefabs::Reference<Image>(root, Json{{"rounds", name}}, "rounds", "image"));
     }
+    if (data.contains("chestOpening")) {
+        overlay->chestOpening = &Prefabs::Reference<ChestOpening>(root, data, "chestOpening", "opened chest");
+    }
+}
+
+// "ChestOpening": an opened chest, hidden until it plays. "body" and "lid" are "Model" data, the lid's parts
+// placed from its "hinge" [x, y, z], where it turns open; "openAngle", "openSeconds", "vanishSeconds".
+void BuildChestOpening(GameObject& root, const Json& data) {
+    auto* opening = root.AddComponent<ChestOpening>();
+    opening->openAngle = Float(data, "openAngle", opening->openAngle);
+    opening->openSeconds = Float(data, "openSeconds", 0.f, 10.f);
+    opening->vanishSeconds = Float(data, "vanishSeconds", 0.f, 10.f);
+    auto addModel = [&root](const std::string& name, Transform& parent, const Json& model) {
+        GameObject* part = root.GetWorld().CreateObject(name, &parent);
+        part->SetLayer(root.Layer());
+        TemplateRegistry::Make(name, "Model", model).build(*part, model);
+        return part;
+    };
+    addModel("Body", root.transform(), Member(data, "body"));
+    GameObject* hinge = root.GetWorld().CreateObject("Hinge", &root.transform());
+    hinge->SetLayer(root.Layer());
+    hinge->transform().SetLocalPosition(Vec3(data, "hinge"));
+    addModel("Lid", hinge->transform(), Member(data, "lid"));
+    opening->lid = hinge;
+    root.SetActive(false);
 }
 
 // "StarParticles": a "UI" element (its "rect") holding "count" stars of "starSize" canvas units in "color",
@@ -94,6 +121,7 @@ void BuildAdsManager(GameObject& root, const Json&) { root.AddComponent<AdsManag
 void RegisterRevealPrefabs() {
     TemplateRegistry::Register("OverlayHandler", BuildOverlayHandler);
     TemplateRegistry::Register("StarParticles", BuildStarParticles);
+    TemplateRegistry::Register("ChestOpening", BuildChestOpening);
     TemplateRegistry::Register("OverlayCamera", BuildOverlayCamera);
     TemplateRegistry::Register("AdsManager", BuildAdsManager);
 }

@@ -17,6 +17,7 @@
 #include "game/hunting/Treasure.h"
 #include "game/hunting/TreasureManager.h"
 #include "game/monetisation/AdsManager.h"
+#include "game/reveal/ChestOpening.h"
 #include "game/reveal/StarParticles.h"
 #include "game/trade/Backpack.h"
 #include "game/ui/UIManager.h"
@@ -144,10 +145,12 @@ void OverlayHandler::Update() {
             ring->color = _baseRoundsColor;
         }
     }
-    if (Treasure* shown = _treasure.Get()) {
-        Transform& t = shown->transform();
-        t.SetRotation(Math::AngleAxis(kTreasureDegreesPerSecond * dt, Math::Up) * t.Rotation());
-    }
+    if (Treasure* shown = _treasure.Get()) Spin(shown->transform(), dt);
+    if (chestOpening && chestOpening->IsPlaying()) Spin(chestOpening->transform(), dt);
+}
+
+void OverlayHandler::Spin(Transform& shown, float deltaTime) {
+    shown.SetRotation(Math::AngleAxis(kTreasureDegreesPerSecond * deltaTime, Math::Up) * shown.Rotation());
 }
 
 // Only a treasure on show is claimed: one already in flight is not sent off twice.
@@ -155,6 +158,7 @@ void OverlayHandler::CloseOverlay() {
     if (!_isOverlayActive) return;
     GameAudio::Play("Whoosh");
     if (_treasure) MoveTreasureToCounter(_treasure->transform().Position(), GetCounterCanvasPosition(), duration);
+    if (chestOpening) chestOpening->Stop();
     HideOverlay();
 }
 
@@ -229,7 +233,9 @@ void OverlayHandler::OnChestOpenPressed() {
         [self] { if (self) self->OnRewardedAdFail(); });
 }
 
+// The reward is on show at once, as after any find; the opened chest only shows over its first moments.
 void OverlayHandler::OnRewardedAdSuccess() {
+    if (const Treasure* chest = _treasure.Get(); chest && chestOpening) chestOpening->Play(chest->transform());
     OnChestLosePressed();
     if (TreasureManager* manager = TreasureManager::Instance()) manager->SpawnChestTreasure();
 }

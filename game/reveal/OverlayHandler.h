@@ -1,7 +1,8 @@
 #pragma once
 // The reveal overlay: presents every dug-up treasure over a dimmed backdrop with turning sun rays, expanding
 // rings and stars. An ordinary treasure is claimed and flies into the backpack; a chest is opened with a
-// rewarded ad, which replaces it with an expensive treasure, or given up.
+// rewarded ad, which replaces it with an expensive treasure (growing in while the chest's lid swings open),
+// or given up.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/tween/Tweener.h"
 
 class Button;
+class ChestOpening;
 class Image;
 class StarParticles;
 class Text;
@@ -47,6 +49,8 @@ public:
     std::vector<Handle<Image>> rounds;
     Handle<GameObject> clockwiseSun;
     Handle<GameObject> counterClockwiseSun;
+    /// Optional: the opened chest shown where a chest stood while its reward grows in.
+    Handle<ChestOpening> chestOpening;
 
     /// Shows `treasure` and opens the overlay.
     void SetItem(Treasure& treasure);
@@ -79,6 +83,8 @@ private:
     void SetTransparentBG();
     void MoveTreasureToCounter(const Vector3& startPoint, const Vector3& counterWorldPosition, float seconds);
     void SetClaimButtonShown(bool shown);
+    /// Turns `shown` about the world's vertical axis, as everything on show turns.
+    static void Spin(Transform& shown, float deltaTime);
 
     static inline OverlayHandler* _instance = nullptr;
 

@@ -116,19 +116,22 @@ void Renderer::RenderFrame() {
 
     const std::vector<DrawSource> sources = RenderQueue::CollectSources();
     const std::vector<Camera*> cameras = Camera::AllCameras();
+    _uiGeometry.Clear();
+    _uiGeometry.AddCanvases(_world);
+    // An opaque rectangle of the interface over the whole screen hides the cameras drawn under it.
+    const std::optional<Color>& cover = _uiGeometry.Cover();
     _shadow.valid = false;
-    if (Camera* main = Camera::Main()) DrawShadows(*main, sources);
+    if (Camera* main = Camera::Main(); main && !cover) DrawShadows(*main, sources);
     glViewport(0, 0, width, height);
 
-    if (cameras.empty()) {
-        glClearColor(0.f, 0.f, 0.f, 1.f);
+    if (cameras.empty() || cover) {
+        const Color clear = cover.value_or(Color{0.f, 0.f, 0.f, 1.f});
+        glClearColor(clear.r, clear.g, clear.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     for (const Camera* camera : cameras) {
-        if (!camera->drawOverUserInterface) DrawCamera(*camera, sources);
+        if (!camera->drawOverUserInterface && !cover) DrawCamera(*camera, sources);
     }
-    _uiGeometry.Clear();
-    _uiGeometry.AddCanvases(_world);
     _ui->DrawScreen(_uiGeometry, width, height);
     for (const Camera* camera : cameras) {
         if (camera->drawOverUserInterface) DrawCamera(*camera, sources);

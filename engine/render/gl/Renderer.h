@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL renderer. Every frame, for each enabled camera by depth: clear, opaque batches, outlines,
 // transparent batches back to front and world-space texts; then the screen-space canvases, then the cameras
-// marked to draw over the user interface, then the F3 overlay (frame time and draw calls).
+// marked to draw over the user interface, then the F3 overlay (frame time and draw calls). While an opaque
+// rectangle of the interface covers the whole screen, the cameras under it and the shadows are not drawn.
 // One sun shadow map, fitted around the main camera's view, serves all cameras.
 #include <epoxy/gl.h>
 

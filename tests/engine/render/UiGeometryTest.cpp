@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/ScreenSize.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -12,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/CaseName.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -74,8 +78,8 @@ TEST_F(UiGeometryTest, FilledImagesCarryTheirFillAndEmptyOnesAreSkipped) {
     empty->type = Image::Type::Filled;
     empty->fillAmount = 0.f;
     const UiGeometry& built = Built();
-    ASSERT_EQ(built.QuadCount(), 1u);
-    EXPECT_EQ(built.Vertices()[0].fill, (Vector4{3, 0.25f, 2, 0}));
+    ASSERT_FALSE(built.Vertices().empty());
+    for (const UiVertex& vertex : built.Vertices()) EXPECT_EQ(vertex.fill, (Vector4{3, 0.25f, 2, 0}));
 }
 
 TEST_F(UiGeometryTest, CanvasGroupFadesAndInvisibleGraphicsAreSkipped) {
@@ -150,6 +154,172 @@ TEST_F(UiGeometryTest, TextIsOneQuadPerVisibleGlyphAlignedInItsRectangle) {
     EXPECT_NEAR(built.Vertices()[0].position.x, 240.f - margin, 2.f);  // the rectangle's left edge
     label->alignment = TextAnchor::MiddleRight;
     EXPECT_NEAR(Built().Vertices()[4 + 2].position.x, 840.f + margin, 5.f);  // less the right side bearing
+}
+
+// The alpha Ui.frag gives a round shape at `local` (0..1 across the quad) of `size` pixels.
+float ShaderAlpha(UiSprites::Shape shape, float parameter, Vector2 size, Vector2 local) {
+    auto smoothstep = [](float a, float b, float x) {
+        const float t = std::clamp((x - a) / (b - a), 0.f, 1.f);
+        return t * t * (3.f - 2.f * t);
+    };
+    auto coverage = [](float distance) { return std::clamp(0.5f - distance, 0.f, 1.f); };
+    auto ellipseDistance = [](Vector2 p, Vector2 radii) {
+        const Vector2 unit = p / radii;
+        const float gradient = glm::length(p / (radii * radii)) / std::max(glm::length(unit), 1e-5f);
+        return (glm::length(unit) - 1.f) / std::max(gradient, 1e-5f);
+    };
+    const Vector2 p = (local - 0.5f) * size, unit = (local - 0.5f) * 2.f;
+    const float r = glm::length(unit);
+    switch (shape) {
+    case UiSprites::Shape::Ellipse: return coverage(ellipseDistance(p, size * 0.5f));
+    case UiSprites::Shape::Ring:
+        return coverage(std::abs(ellipseDistance(p, size * 0.5f) + parameter * 0.5f) - parameter * 0.5f);
+    case UiSprites::Shape::SunRays: {
+        const float rays = smoothstep(0.15f, 0.75f, 0.5f + 0.5f * std::cos(std::atan2(unit.y, unit.x) * parameter));
+        const float centre = smoothstep(0.05f, 0.35f, r);
+        return (1.f + (rays - 1.f) * centre) * (1.f - smoothstep(0.25f, 1.f, r));
+    }
+    case UiSprites::Shape::Glow: {
+        const float g = 1.f - smoothstep(0.f, 1.f, r);
+        return g * g;
+    }
+    default: return 1.f;
+    }
+}
+
+bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
+    auto side = [](Vector2 from, Vector2 to, Vector2 q) {
+        return (to.x - from.x) * (q.y - from.y) - (to.y - from.y) * (q.x - from.x);
+    };
+    const float ab = side(a, b, p), bc = side(b, c, p), ca = side(c, a, p);
+    constexpr float kSlack = 1e-2f;
+    return (ab >= -kSlack && bc >= -kSlack && ca >= -kSlack) || (ab <= kSlack && bc <= kSlack && ca <= kSlack);
+}
+
+float TriangleArea(Vector2 a, Vector2 b, Vector2 c) {
+    return std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+}
+
+struct RoundCase {
+    const char* name;
+    const char* sprite;
+    Vector2 size;
+    float turn;          // degrees about the screen's normal
+    float largestShare;  // of the quad's area the pieces may cover
+};
+
+void PrintTo(const RoundCase& c, std::ostream* out) { *out << c.name; }
+
+class HuggedShapeTest : public UiGeometryTest, public ::testing::WithParamInterface<RoundCase> {};
+
+// Every pixel the shader would colour lies on a piece, each piece's vertices carry the local coordinates the
+// quad gives their place, and the pieces leave much of the quad out.
+TEST_P(HuggedShapeTest, PiecesHoldEveryPixelTheShapeColours) {
+    const RoundCase& c = GetParam();
+    Image* image = Element<Image>("Round", {30, -20}, c.size);
+    image->sprite = c.sprite;
+    image->transform().SetLocalEulerAngles({0.f, 0.f, c.turn});
+    const UiGeometry& built = Built();
+    ASSERT_GT(built.QuadCount(), 1u) << "pieces, not a quad";
+    const UiVertex& first = built.Vertices().front();
+    const auto shape = static_cast<UiSprites::Shape>(static_cast<int>(first.shape.x + 0.5f));
+
+    // The quad's corners from any vertex: position = origin + right * local.x + up * local.y.
+    const Vector2 centre = Vector2{540.f + 30.f, 960.f - 20.f};
+    const float angle = c.turn * Math::Deg2Rad;
+    const Vector2 right = Vector2{std::cos(angle), std::sin(angle)} * c.size.x;
+    const Vector2 up = Vector2{-std::sin(angle), std::cos(angle)} * c.size.y;
+    const Vector2 origin = centre - (right + up) * 0.5f;
+    for (const UiVertex& vertex : built.Vertices()) {
+        const Vector2 expected = origin + right * vertex.local.x + up * vertex.local.y;
+        ASSERT_NEAR(vertex.position.x, expected.x, 1e-2f);
+        ASSERT_NEAR(vertex.position.y, expected.y, 1e-2f);
+    }
+
+    std::vector<std::array<Vector2, 3>> triangles;
+    float area = 0.f;
+    const auto& v = built.Vertices();
+    const auto& indices = built.Indices();
+    for (size_t i = 0; i < indices.size(); i += 3) {
+        triangles.push_back({Vector2{v[indices[i]].position}, Vector2{v[indices[i + 1]].position},
+                             Vector2{v[indices[i + 2]].position}});
+        area += TriangleArea(triangles.back()[0], triangles.back()[1], triangles.back()[2]);
+    }
+    EXPECT_LT(area, c.largestShare * c.size.x * c.size.y);
+
+    // Pixel centres over the quad, every other pixel each way.
+    const glm::mat2 toLocal = glm::inverse(glm::mat2(right, up));
+    int coloured = 0, missed = 0;
+    for (float y = 0.5f; y < 1920.f; y += 2.f) {
+        for (float x = 0.5f; x < 1080.f; x += 2.f) {
+            const Vector2 local = toLocal * (Vector2{x, y} - origin);
+            if (local.x < 0.f || local.x > 1.f || local.y < 0.f || local.y > 1.f) continue;
+            if (ShaderAlpha(shape, first.shape.y, c.size, local) <= 0.002f) continue;
+            ++coloured;
+            const bool held = std::any_of(triangles.begin(), triangles.end(), [&](const auto& t) {
+                return InTriangle({x, y}, t[0], t[1], t[2]);
+            });
+            if (!held) ++missed;
+        }
+    }
+    EXPECT_GT(coloured, 100);
+    EXPECT_EQ(missed, 0) << "of " << coloured << " coloured pixels";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HuggedShapeTest,
+                         ::testing::Values(RoundCase{"a circle", "Circle", {300, 300}, 0.f, 0.82f},
+                                           RoundCase{"a turned ellipse", "Circle", {420, 180}, 30.f, 0.82f},
+                                           RoundCase{"a ring", "Ring", {360, 360}, 10.f, 0.5f},
+                                           RoundCase{"a thin ellipse ring", "RingThin", {500, 260}, 0.f, 0.35f},
+                                           RoundCase{"a glow", "Glow", {300, 300}, 0.f, 0.82f},
+                                           RoundCase{"turned sun rays", "SunRays", {480, 480}, 15.f, 0.66f}),
+                         NamedCase{});
+
+TEST_F(UiGeometryTest, SmallRoundShapesKeepTheirQuad) {
+    const float side = UiGeometry::kHuggedShapePixels - 1.f;
+    for (const char* sprite : {"Circle", "Ring", "Glow", "SunRays"}) {
+        Element<Image>(sprite, {0, 0}, {side, side})->sprite = sprite;
+    }
+    EXPECT_EQ(Built().QuadCount(), 4u);
+    EXPECT_EQ(Built().Vertices().size(), 16u);
+}
+
+// An opaque plain rectangle over the whole screen hides what is under it: that is dropped, and the screen
+// shows its colour; graphics over it stay.
+TEST_F(UiGeometryTest, AnOpaqueRectangleOverTheWholeScreenBecomesTheScreensColour) {
+    struct Case {
+        const char* name;
+        const char* sprite;
+        Vector2 size;
+        float turn;
+        float alpha;
+        bool covers;
+    } cases[] = {
+        {"exactly the screen", "", {1080, 1920}, 0.f, 1.f, true},
+        {"turned and larger", "", {2600, 2600}, 20.f, 1.f, true},
+        {"nearly opaque", "", {1080, 1920}, 0.f, 0.99f, false},
+        {"a pixel short", "", {1080, 1919}, 0.f, 1.f, false},
+        {"rounded corners", "RoundedRectSmall", {1080, 1920}, 0.f, 1.f, false},
+        {"turned, its corners short", "", {1200, 2000}, 20.f, 1.f, false},
+    };
+    for (const Case& c : cases) {
+        test.world().Destroy(canvas);
+        SetUp();
+        Element<Image>("Under", {0, 0}, {100, 100})->sprite = "Circle";
+        Image* cover = Element<Image>("Cover", {0, 0}, c.size);
+        cover->sprite = c.sprite;
+        cover->color = Color{0.1f, 0.2f, 0.3f, c.alpha};
+        cover->transform().SetLocalEulerAngles({0.f, 0.f, c.turn});
+        Element<Text>("Over", {0, 0}, {400, 100})->text = "A";
+        const UiGeometry& built = Built();
+        ASSERT_EQ(built.Cover().has_value(), c.covers) << c.name;
+        if (!c.covers) continue;
+        EXPECT_EQ(*built.Cover(), (Color{0.1f, 0.2f, 0.3f, 1.f})) << c.name;
+        ASSERT_EQ(built.QuadCount(), 1u) << c.name << ": only the text over it";
+        EXPECT_FLOAT_EQ(built.Vertices()[0].shape.x, static_cast<float>(UiSprites::Shape::Field)) << c.name;
+    }
+    geometry.Clear();
+    EXPECT_FALSE(geometry.Cover().has_value());
 }
 
 TEST(GlyphAtlasTest, MeasuresLinesAndWeights) {

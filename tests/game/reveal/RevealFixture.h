@@ -1,7 +1,7 @@
 #pragma once
 // The reveal overlay in a small world built in code: a UI manager with a game screen and an inactive overlay
 // canvas, an overlay camera, a backpack with its counter icon, a treasure catalogue, an ads manager over
-// recording services, and the overlay wired to all of them.
+// recording services, and the overlay wired to all of them, with an opened chest on its stage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +20,7 @@
 #include "game/hunting/Treasure.h"
 #include "game/hunting/TreasureManager.h"
 #include "game/monetisation/AdsManager.h"
+#include "game/reveal/ChestOpening.h"
 #include "game/reveal/OverlayHandler.h"
 #include "game/reveal/StarParticles.h"
 #include "game/trade/Backpack.h"
@@ -171,8 +172,13 @@ private:
         overlay->backpackIcon = icon->gameObject().AddComponent<Image>();
         GameObject* stage = test.Create("Stage");
         stage->transform().SetPosition({0.f, -500.f, 3.f});
-        stage->transform().SetLocalScale(Vector3{0.f});
-        overlay->treasurePoint = stage;
+        GameObject* anchor = test.Create("Anchor", &stage->transform());
+        anchor->transform().SetLocalScale(Vector3{0.f});
+        overlay->treasurePoint = anchor;
+        GameObject* opened = test.Create("OpenedChest", &stage->transform());
+        overlay->chestOpening = opened->AddComponent<ChestOpening>();
+        overlay->chestOpening->lid = test.Create("Hinge", &opened->transform());
+        opened->SetActive(false);
     }
 
     int _savedWidth = ScreenSize::Width();

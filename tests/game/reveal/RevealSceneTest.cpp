@@ -10,6 +10,7 @@
 #include "game/hunting/TreasureDetector.h"
 #include "game/hunting/TreasureManager.h"
 #include "game/hunting/TreasurePoint.h"
+#include "game/reveal/ChestOpening.h"
 #include "game/reveal/OverlayHandler.h"
 #include "game/trade/Backpack.h"
 #include "support/RunSandscan.h"
@@ -91,6 +92,9 @@ TEST_F(RevealSceneTest, InDevelopmentModeAnOpenedChestGivesAnExpensiveTreasureTo
     EXPECT_TRUE(ExpensiveNames().contains(reward->gameObject().Name())) << reward->gameObject().Name();
     EXPECT_EQ(Overlay()["chestView"], false);
     EXPECT_EQ(Overlay()["price"], std::to_string(reward->Price()) + " $");
+    const ChestOpening* opening = OverlayHandler::Instance()->chestOpening.Get();
+    ASSERT_NE(opening, nullptr);
+    EXPECT_TRUE(opening->IsPlaying()) << "the opened chest shows while the reward grows in";
 
     Seconds(0.6f);
     ASSERT_EQ(Click("ClaimButton"), "");

@@ -162,6 +162,34 @@ TEST_F(RendererWindowTest, UserInterfaceDrawsShapesTextAndFills) {
     EXPECT_GT(text->PreferredSize().x, 200.f);
 }
 
+// An opaque panel over the whole screen: the screen shows its colour, and neither the camera under the
+// interface nor the shadows are drawn; a panel the scene shows through leaves them drawn.
+TEST_F(RendererWindowTest, AnOpaquePanelOverTheScreenHidesTheCameraUnderIt) {
+    GameObject* canvasObject = test.Create("Canvas");
+    canvasObject->AddComponent<RectTransform>();
+    canvasObject->AddComponent<Canvas>();
+    GameObject* panelObject = test.Create("Panel", &canvasObject->transform());
+    auto* rect = panelObject->AddComponent<RectTransform>();
+    rect->anchorMin = {0.f, 0.f};
+    rect->anchorMax = {1.f, 1.f};
+    auto* panel = panelObject->AddComponent<Image>();
+    for (const float alpha : {1.f, 0.9f}) {
+        panel->color = Color{0.2f, 0.4f, 0.6f, alpha};
+        test.Frame();
+        const Texture frame = renderer->Capture();
+        const Color middle = frame.GetPixel(frame.width / 2, frame.height / 2);
+        const Color corner = frame.GetPixel(0, frame.height - 1);
+        if (alpha == 1.f) {
+            EXPECT_NEAR(middle.b, 0.6f, 0.01f);
+            EXPECT_NEAR(corner.g, 0.4f, 0.01f);
+            EXPECT_EQ(renderer->Stats().drawCalls, 0) << "nothing but the clear";
+        } else {
+            EXPECT_GT(middle.r, 0.2f) << "the sand shows through";
+            EXPECT_GE(renderer->Stats().drawCalls, 3) << "the shadows, the sand and the panel";
+        }
+    }
+}
+
 TEST_F(RendererWindowTest, ScreenshotWritesAPng) {
     GameObject* palm = test.Create("Palm");
     palm->AddComponent<Outline>();
