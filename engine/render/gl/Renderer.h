@@ -2,7 +2,7 @@
 // The OpenGL renderer. Every frame, for each enabled camera by depth: clear, opaque batches, outlines,
 // transparent batches back to front and world-space texts; then the screen-space canvases, then the cameras
 // marked to draw over the user interface, then the F3 overlay (frame time and draw calls).
-// One sun shadow map, fitted around the main camera's view, serves all cameras.
+// One sun shadow map, fitted around the main camera's view and sized to the window, serves all cameras.
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -20,7 +20,9 @@ class GameWindow;
 struct RendererOptions {
     /// Where <name>.vert and <name>.frag are found; empty for the source tree's assets/shaders.
     std::string shaderDirectory;
-    int shadowMapSize = 1024;
+    /// The shadow map's side in texels; 0 sizes it to the window: its longer side times `shadowMapScale`.
+    int shadowMapSize = 0;
+    float shadowMapScale = 0.75f;
     /// Smoother shadow edges (about three texels wide instead of one), at the price of a second shadow-map
     /// comparison for every lit pixel: some 4 ms a frame on llvmpipe at 540 x 960.
     bool softShadows = false;
@@ -69,7 +71,10 @@ private:
     };
     struct ShadowPass {
         GLuint framebuffer = 0, depth = 0;
+        int size = 0;  // the map's side in texels
+        /// World to the light's clip volume, and the texels of the map it fills (from the map's corner).
         Matrix4 viewProjection{1.f};
+        int columns = 0, rows = 0;
         bool valid = false;
     };
 
@@ -81,7 +86,9 @@ private:
     void ApplyMaterial(ShaderProgram& program, const Material& material);
     void UploadInstances(const std::vector<Matrix4>& instances);
     void DrawOverlay();
-    Matrix4 FitShadow(const Camera& main) const;
+    void ResizeShadowMap(int size);
+    /// Fits the light's view around what `main` sees: sets the pass's view-projection, columns and rows.
+    void FitShadow(const Camera& main);
 
     GameWindow& _window;
     World& _world;
