@@ -67,11 +67,14 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     }
 
     FrontEndStats& stats = world.AddSubsystem<FrontEndStats>();
-    // After the renderer's own hook, so the dump sees the frame just drawn.
-    world.AddHook(FrameStage::Render, [&stats, &renderer] {
+    // After the renderer's own hook, so the dump sees the frame just drawn and presented.
+    world.AddHook(FrameStage::Render, [&stats, &renderer, &world, processStart] {
         stats.drawCalls = renderer.Stats().drawCalls;
         stats.triangles = renderer.Stats().triangles;
         stats.frameTime = renderer.Stats().frameTime;
+        if (stats.firstGameFrameSeconds == 0 && world.ActiveSceneName() == "Game") {
+            stats.firstGameFrameSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - processStart).count();
+        }
     });
     using SteadyClock = std::chrono::steady_clock;
     SteadyClock::time_point last = SteadyClock::now();
