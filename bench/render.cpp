@@ -349,7 +349,7 @@ struct GameInWindow {
     std::unique_ptr<Runtime> runtime;
     Renderer* renderer = nullptr;
 
-    GameInWindow(int width, int height) {
+    GameInWindow(int width, int height, bool smoothEdges = true) {
         std::filesystem::remove_all(data);
         WindowOptions windowOptions;
         windowOptions.width = width;
@@ -361,6 +361,7 @@ struct GameInWindow {
         runtime = std::make_unique<Runtime>(options);
         RendererOptions renderOptions;
         renderOptions.shaderDirectory = (Resources::Root() / "shaders").string();
+        renderOptions.smoothEdges = smoothEdges;
         renderer = &Renderer::Install(runtime->world(), *window, renderOptions);
     }
     ~GameInWindow() {
@@ -372,13 +373,13 @@ struct GameInWindow {
     void Frame() { runtime->Frame(1.f / 60.f); }
 };
 
-// The game's start view at a phone's sizes: the beach, the player, the game screen.
+// The game's start view at a phone's sizes: the beach, the player, the game screen; edges smoothed or not.
 void BM_GameFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run under Xvfb (see the top of bench/render.cpp)");
         return;
     }
-    GameInWindow game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    GameInWindow game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
     for (int i = 0; i < 90; ++i) game.Frame();  // past the curtain's fade
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) game.Frame();
@@ -389,9 +390,11 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameFrame)
-    ->ArgNames({"w", "h"})
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"w", "h", "smooth"})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(3.0);

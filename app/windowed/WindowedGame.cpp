@@ -50,6 +50,7 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     }
     RendererOptions renderOptions;
     renderOptions.shaderDirectory = (Resources::Root() / "shaders").string();
+    renderOptions.smoothEdges = options.smoothEdges;
     Renderer& renderer = Renderer::Install(world, window, renderOptions);
     runtime.SetScreenshotHandler([&renderer](const std::string& file) {
         std::string error;

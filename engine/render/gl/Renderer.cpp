@@ -41,6 +41,7 @@ Renderer::Renderer(GameWindow& window, World& world, RendererOptions options)
 
     glGenTextures(1, &_shadow.depth);
     glGenFramebuffers(1, &_shadow.framebuffer);
+    glGenVertexArrays(1, &_emptyVao);
 
     _ui = std::make_unique<UiRenderer>(*this);
     Text::SetMeasure([](std::string_view text, float fontSize, bool bold) {
@@ -60,6 +61,10 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteFramebuffers(1, &_shadow.framebuffer);
     glDeleteTextures(1, &_shadow.depth);
+    glDeleteFramebuffers(1, &_scene.framebuffer);
+    glDeleteTextures(1, &_scene.color);
+    glDeleteRenderbuffers(1, &_scene.depthStencil);
+    glDeleteVertexArrays(1, &_emptyVao);
 }
 
 void Renderer::ResizeShadowMap(int size) {
@@ -120,6 +125,8 @@ void Renderer::RenderFrame() {
     const std::vector<Camera*> cameras = Camera::AllCameras();
     _shadow.valid = false;
     if (Camera* main = Camera::Main()) DrawShadows(*main, sources);
+    const bool smooth = _options.smoothEdges && PrepareSceneTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, smooth ? _scene.framebuffer : 0);
     glViewport(0, 0, width, height);
 
     if (cameras.empty()) {
@@ -129,6 +136,7 @@ void Renderer::RenderFrame() {
     for (const Camera* camera : cameras) {
         if (!camera->drawOverUserInterface) DrawCamera(*camera, sources);
     }
+    if (smooth) DrawSmoothedScene();
     _uiGeometry.Clear();
     _uiGeometry.AddCanvases(_world);
     _ui->DrawScreen(_uiGeometry, width, height);
@@ -139,6 +147,53 @@ void Renderer::RenderFrame() {
 
     if (++_frames % 120 == 0) _meshes.Collect();
     _stats.renderTime = static_cast<float>(Seconds() - start);
+}
+
+bool Renderer::PrepareSceneTarget(int width, int height) {
+    if (_scene.framebuffer && _scene.width == width && _scene.height == height) return true;
+    if (!_scene.framebuffer) {
+        glGenFramebuffers(1, &_scene.framebuffer);
+        glGenTextures(1, &_scene.color);
+        glGenRenderbuffers(1, &_scene.depthStencil);
+    }
+    _scene.width = width;
+    _scene.height = height;
+    glBindTexture(GL_TEXTURE_2D, _scene.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, _scene.depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _scene.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _scene.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _scene.depthStencil);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        std::fprintf(stderr, "render: no texture to draw the scene into; edges are not smoothed\n");
+        _options.smoothEdges = false;
+    }
+    return complete;
+}
+
+void Renderer::DrawSmoothedScene() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    ShaderProgram& program = _shaders.Get("Fxaa");
+    program.Use();
+    program.Set("u_Scene", 0);
+    program.Set("u_Texel", Vector2{1.f / static_cast<float>(_scene.width), 1.f / static_cast<float>(_scene.height)});
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _scene.color);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    CountDraw(3, 1);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void Renderer::FitShadow(const Camera& main) {

@@ -26,6 +26,10 @@ struct RendererOptions {
     /// Smoother shadow edges (about three texels wide instead of one), at the price of a second shadow-map
     /// comparison for every lit pixel: some 4 ms a frame on llvmpipe at 540 x 960.
     bool softShadows = false;
+    /// Smoothed edges (fast approximate anti-aliasing): the scenery is drawn into a texture and filtered into the
+    /// window before the user interface goes over it. Off by default: on llvmpipe the full-screen pass costs
+    /// about half as much again as the frame.
+    bool smoothEdges = false;
 };
 
 struct RenderStats {
@@ -86,6 +90,10 @@ private:
     void ApplyMaterial(ShaderProgram& program, const Material& material);
     void UploadInstances(const std::vector<Matrix4>& instances);
     void DrawOverlay();
+    /// The texture the scenery is drawn into for smoothing, at the window's size; false when it cannot be made.
+    bool PrepareSceneTarget(int width, int height);
+    /// Draws the scenery's texture, smoothed, into the window.
+    void DrawSmoothedScene();
     void ResizeShadowMap(int size);
     /// Fits the light's view around what `main` sees: sets the pass's view-projection, columns and rows.
     void FitShadow(const Camera& main);
@@ -99,6 +107,12 @@ private:
     TextureCache _textures;
     RenderQueue _queue;
     ShadowPass _shadow;
+    struct SceneTarget {
+        GLuint framebuffer = 0, color = 0, depthStencil = 0;
+        int width = 0, height = 0;
+    };
+    SceneTarget _scene;
+    GLuint _emptyVao = 0;  // the smoothing pass draws from the vertex index alone
     GLuint _instanceBuffer = 0;
     size_t _instanceCapacity = 0;
     std::unique_ptr<UiRenderer> _ui;
