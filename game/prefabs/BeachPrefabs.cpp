@@ -180,10 +180,13 @@ void BuildGround(GameObject& root, const Json& data) {
 }
 
 // "Water": the sea, a wavy plane centred on its object. "size" [x, z], "cells" [x, z], "waveHeight",
-//   "colors": stops along local z, from the foam at the shore to the deep water, "tiles" [x, z] (see AddTiles).
+//   "colors": stops along local z, from the foam at the shore to the deep water, "tiles" [x, z] (see AddTiles),
+//   "foamReach": how far the moving foam washes in from the shore-side edge on average (0: none).
 void BuildWater(GameObject& root, const Json& data) {
     auto material = MakeMaterial("Water");
     material->SetFloat("_WaveHeight", Float(data, "waveHeight"));
+    material->SetFloat("_FoamEdge", -Vec2(data, "size", Vector2{0.f}).y * 0.5f);
+    material->SetFloat("_FoamReach", Float(data, "foamReach", 0.f));
     AddTiles(root, Key("Water", data), data, [&data] {
         const Vector2 size = Vec2(data, "size", Vector2{0.f});
         const Vector2 cells = Vec2(data, "cells", Vector2{1.f});
