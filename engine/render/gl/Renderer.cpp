@@ -253,7 +253,7 @@ void Renderer::FitShadow(const Camera& main) {
 
 void Renderer::DrawShadows(const Camera& main, const std::vector<DrawSource>& sources) {
     const int longer = std::max(_window.Width(), _window.Height());
-    const int fitted = std::clamp(static_cast<int>(static_cast<float>(longer) * _options.shadowMapScale), 256, 2048);
+    const int fitted = std::clamp(static_cast<int>(static_cast<float>(longer) * _options.shadowMapScale), 256, 1024);
     const int size = _options.shadowMapSize > 0 ? _options.shadowMapSize : fitted;
     if (size != _shadow.size) ResizeShadowMap(size);
     FitShadow(main);

@@ -20,9 +20,10 @@ class GameWindow;
 struct RendererOptions {
     /// Where <name>.vert and <name>.frag are found; empty for the source tree's assets/shaders.
     std::string shaderDirectory;
-    /// The shadow map's side in texels; 0 sizes it to the window: its longer side times `shadowMapScale`.
+    /// The shadow map's side in texels; 0 sizes it to the window: its longer side times `shadowMapScale`, at most
+    /// 1024 (beyond that, a software rasteriser pays more for the map than the sharper edges are worth).
     int shadowMapSize = 0;
-    float shadowMapScale = 0.75f;
+    float shadowMapScale = 1.f;
     /// Smoother shadow edges (about three texels wide instead of one), at the price of a second shadow-map
     /// comparison for every lit pixel: some 4 ms a frame on llvmpipe at 540 x 960.
     bool softShadows = false;
