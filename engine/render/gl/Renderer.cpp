@@ -241,8 +241,10 @@ void Renderer::FitShadow(const Camera& main) {
     constexpr float kMargin = 1.f;
     const Vector2 extent = Vector2{hi - lo} + 2.f * kMargin;
     const float texel = std::ceil(std::max(extent.x, extent.y)) / static_cast<float>(_shadow.size);
-    _shadow.columns = std::min(static_cast<int>(std::ceil(extent.x / texel)), _shadow.size);
-    _shadow.rows = std::min(static_cast<int>(std::ceil(extent.y / texel)), _shadow.size);
+    // Even counts keep the edges on the texel grid around the snapped centre.
+    auto texels = [&](float length) { return std::min(2 * static_cast<int>(std::ceil(length / texel * 0.5f)), _shadow.size); };
+    _shadow.columns = texels(extent.x);
+    _shadow.rows = texels(extent.y);
     const Vector2 half = Vector2{static_cast<float>(_shadow.columns), static_cast<float>(_shadow.rows)} * texel * 0.5f;
     const Vector2 centre = glm::floor((Vector2{lo} + Vector2{hi}) * 0.5f / texel) * texel;
     const Vector2 min = centre - half, max = centre + half;
