@@ -3,8 +3,10 @@
 #include "engine/core/World.h"
 
 struct FrontEndStats : Subsystem {
-    /// Seconds from process start to the first presented frame.
+    /// Seconds from process start to the first presented frame, and to the first that shows the game scene
+    /// (0 until it has been shown).
     float firstFrameSeconds = 0;
+    float firstGameFrameSeconds = 0;
     /// Frames presented and their mean frame time, over the whole run.
     int framesPresented = 0;
     float meanFrameSeconds = 0;

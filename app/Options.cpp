@@ -39,7 +39,8 @@ const std::map<std::string, std::string Options::*> kTextOptions{
 std::string UsageText() {
     return "usage: sandscan [--headless] [--seconds S | --frames N] [--script FILE] [--dump-state FILE|-]\n"
            "                [--seed N] [--data-dir DIR] [--scene NAME] [--resolution WxH]\n"
-           "                [--prefs KEY=VALUE]... [--screenshot FILE] [--dev] [--autoplay]\n";
+           "                [--prefs KEY=VALUE]... [--screenshot FILE] [--dev] [--autoplay]\n"
+           "                [--smooth-edges]\n";
 }
 
 std::filesystem::path DefaultDataDir() {
@@ -72,6 +73,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.autoplay = true;
         } else if (arg == "--dev") {
             options.dev = true;
+        } else if (arg == "--smooth-edges") {
+            options.smoothEdges = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--seconds") {

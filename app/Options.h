@@ -15,6 +15,8 @@ struct Options {
     bool dev = false;
     /// The bot plays (app/Autoplay.h).
     bool autoplay = false;
+    /// Windowed: the scenery's edges smoothed (engine/render/gl/Renderer.h).
+    bool smoothEdges = false;
     std::optional<double> seconds;
     std::optional<int> frames;
     std::string scriptPath;

@@ -7,8 +7,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
+#include "app/Options.h"
+#include "app/Runtime.h"
 #include "bench/ProcessCpu.h"
 #include "engine/core/Random.h"
 #include "engine/core/ScreenSize.h"
@@ -20,6 +23,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/gl/Renderer.h"
+#include "engine/storage/Resources.h"
 #include "engine/render/gl/GameWindow.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -328,6 +332,80 @@ void BM_FirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The real game in a window, as the player starts it, on a save in a scratch folder that goes with it.
+struct GameInWindow {
+    std::filesystem::path data = std::filesystem::temp_directory_path() / "sandscan-bench-render";
+    std::unique_ptr<GameWindow> window;
+    std::unique_ptr<Runtime> runtime;
+    Renderer* renderer = nullptr;
+
+    GameInWindow(int width, int height, bool smoothEdges = true) {
+        std::filesystem::remove_all(data);
+        WindowOptions windowOptions;
+        windowOptions.width = width;
+        windowOptions.height = height;
+        windowOptions.vsync = false;
+        window = std::make_unique<GameWindow>(windowOptions);
+        Options options;
+        options.dataDir = data;
+        runtime = std::make_unique<Runtime>(options);
+        RendererOptions renderOptions;
+        renderOptions.shaderDirectory = (Resources::Root() / "shaders").string();
+        renderOptions.smoothEdges = smoothEdges;
+        renderer = &Renderer::Install(runtime->world(), *window, renderOptions);
+    }
+    ~GameInWindow() {
+        runtime.reset();  // the renderer goes with the world, before the window
+        window.reset();
+        Lighting::Current() = Lighting{};
+        std::filesystem::remove_all(data);
+    }
+    void Frame() { runtime->Frame(1.f / 60.f); }
+};
+
+// The game's start view at a phone's sizes: the beach, the player, the game screen; edges smoothed or not.
+void BM_GameFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: run under Xvfb (see the top of bench/render.cpp)");
+        return;
+    }
+    GameInWindow game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+    for (int i = 0; i < 90; ++i) game.Frame();  // past the curtain's fade
+    const double cpuStart = ProcessCpuSeconds();
+    for (auto _ : state) game.Frame();
+    state.counters["cpu_ms_all_threads"] =
+        (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    state.counters["draw_calls"] = game.renderer->Stats().drawCalls;
+    state.counters["triangles"] = game.renderer->Stats().triangles;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameFrame)
+    ->ArgNames({"w", "h", "smooth"})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 0})
+    ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
+// Opening the window to the first presented frame of the game scene (the boot scene's frame before it).
+void BM_StartToFirstGameFrame(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("no DISPLAY: run under Xvfb");
+        return;
+    }
+    for (auto _ : state) {
+        auto game = std::make_unique<GameInWindow>(540, 960);
+        // A scene loaded in a frame is drawn in that frame.
+        while (game->runtime->world().ActiveSceneName() != "Game") game->Frame();
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

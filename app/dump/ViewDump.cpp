@@ -30,7 +30,8 @@ const DumpSection render("render", 91, [](const World& world) -> nlohmann::order
             {"frameTime", stats->frameTime},
             {"meanFrameTime", stats->meanFrameSeconds},
             {"framesPresented", stats->framesPresented},
-            {"firstFrameSeconds", stats->firstFrameSeconds}};
+            {"firstFrameSeconds", stats->firstFrameSeconds},
+            {"firstGameFrameSeconds", stats->firstGameFrameSeconds > 0 ? nlohmann::ordered_json(stats->firstGameFrameSeconds) : nullptr}};
 });
 
 }  // namespace

@@ -50,6 +50,7 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     }
     RendererOptions renderOptions;
     renderOptions.shaderDirectory = (Resources::Root() / "shaders").string();
+    renderOptions.smoothEdges = options.smoothEdges;
     Renderer& renderer = Renderer::Install(world, window, renderOptions);
     runtime.SetScreenshotHandler([&renderer](const std::string& file) {
         std::string error;
@@ -67,11 +68,14 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     }
 
     FrontEndStats& stats = world.AddSubsystem<FrontEndStats>();
-    // After the renderer's own hook, so the dump sees the frame just drawn.
-    world.AddHook(FrameStage::Render, [&stats, &renderer] {
+    // After the renderer's own hook, so the dump sees the frame just drawn and presented.
+    world.AddHook(FrameStage::Render, [&stats, &renderer, &world, processStart] {
         stats.drawCalls = renderer.Stats().drawCalls;
         stats.triangles = renderer.Stats().triangles;
         stats.frameTime = renderer.Stats().frameTime;
+        if (stats.firstGameFrameSeconds == 0 && world.ActiveSceneName() == "Game") {
+            stats.firstGameFrameSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - processStart).count();
+        }
     });
     using SteadyClock = std::chrono::steady_clock;
     SteadyClock::time_point last = SteadyClock::now();

@@ -27,5 +27,9 @@ void AddFacingTriangle(std::vector<Vertex>& vertices, Vector3 a, Vector3 b, Vect
                        const Color& color);
 /// A mesh of the triangles that every three vertices make, in order.
 Mesh TriangleSoup(std::vector<Vertex> vertices);
+/// The triangles of `mesh` cut into a grid of `columns` x `rows` tiles over its bounds in x and z, each
+/// triangle in the tile that holds its centroid, so a camera can skip the tiles it does not see. Tiles keep
+/// the mesh's coordinates and name; empty ones are left out.
+std::vector<Mesh> Tiles(const Mesh& mesh, int columns, int rows);
 
 }  // namespace MeshOps

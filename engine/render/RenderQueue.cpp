@@ -94,15 +94,31 @@ void RenderQueue::Build(const Camera& camera, const std::vector<DrawSource>& sou
                      [&](const DrawBatch& a, const DrawBatch& b) { return extent(a) < extent(b); });
 }
 
+namespace {
+
+/// The box with the shadow it throws down to `receivers.floor`.
+Bounds WithShadow(const Bounds& bounds, const ShadowReceivers& receivers) {
+    const Vector3& light = receivers.lightDirection;
+    if (light.y > -0.05f) return {Vector3{-1e30f}, Vector3{1e30f}};  // a low sun's shadows reach anywhere
+    const float fall = std::max(bounds.max.y - receivers.floor, 0.f) / -light.y;
+    Bounds swept = bounds;
+    swept.Encapsulate(Bounds{bounds.min + light * fall, bounds.max + light * fall});
+    return swept;
+}
+
+}  // namespace
+
 void RenderQueue::BuildShadowCasters(const Matrix4& lightViewProjection, const std::vector<DrawSource>& sources,
-                                     uint32_t layerMask) {
+                                     uint32_t layerMask, const std::optional<ShadowReceivers>& receivers) {
     _shadow.clear();
     _shadowInstances.clear();
     const Frustum frustum(lightViewProjection);
+    const std::optional<Frustum> view = receivers ? std::optional<Frustum>(receivers->viewProjection) : std::nullopt;
     std::vector<const DrawSource*> casters;
     for (const DrawSource& source : sources) {
         if (source.castShadows && !source.material->IsTransparent() && LayerInMask(layerMask, source.layer) &&
-            frustum.Intersects(source.worldBounds)) {
+            frustum.Intersects(source.worldBounds) &&
+            (!view || view->Intersects(WithShadow(source.worldBounds, *receivers)))) {
             casters.push_back(&source);
         }
     }

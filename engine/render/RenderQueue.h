@@ -4,6 +4,7 @@
 // material merged; shadow casters grouped by mesh (and by whether they are two-sided).
 // Headless: the GL backend only uploads and draws.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Material.h"
@@ -46,6 +47,14 @@ private:
     Vector4 _planes[6];
 };
 
+/// Where cast shadows can be seen: a caster whose shadow, swept along the light down to `floor`, stays out of
+/// this view throws none that is seen.
+struct ShadowReceivers {
+    Matrix4 viewProjection{1.f};
+    Vector3 lightDirection{0, -1, 0};
+    float floor = 0.f;
+};
+
 class RenderQueue {
 public:
     /// What the enabled mesh renderers and trails of active objects draw.
@@ -53,9 +62,10 @@ public:
 
     /// Culls `sources` for the camera's mask and view and builds its opaque and transparent batches.
     void Build(const Camera& camera, const std::vector<DrawSource>& sources);
-    /// Builds the batches of the shadow casters on the layers of `layerMask` inside the light's view-projection volume.
+    /// Builds the batches of the shadow casters on the layers of `layerMask` inside the light's view-projection
+    /// volume whose shadows can fall on `receivers`.
     void BuildShadowCasters(const Matrix4& lightViewProjection, const std::vector<DrawSource>& sources,
-                            uint32_t layerMask = ~0u);
+                            uint32_t layerMask = ~0u, const std::optional<ShadowReceivers>& receivers = {});
 
     const std::vector<DrawBatch>& Opaque() const { return _opaque; }
     const std::vector<DrawBatch>& Transparent() const { return _transparent; }

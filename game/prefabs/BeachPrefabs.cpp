@@ -54,14 +54,26 @@ float Patches(const Vector3& p, float size, int seed) {
 
 Color Scaled(const Color& c, float factor) { return {c.r * factor, c.g * factor, c.b * factor, c.a}; }
 
-/// One shared mesh per key while anything still draws it.
+/// One shared set of meshes per key while anything still draws them.
+std::vector<MeshPtr> CachedMeshes(const std::string& key, const std::function<std::vector<Mesh>()>& build) {
+    static std::map<std::string, std::vector<std::weak_ptr<Mesh>>> cache;
+    auto expired = [](const std::vector<std::weak_ptr<Mesh>>& meshes) {
+        return std::ranges::any_of(meshes, [](const auto& mesh) { return mesh.expired(); });
+    };
+    if (auto found = cache.find(key); found != cache.end() && !expired(found->second)) {
+        std::vector<MeshPtr> meshes;
+        for (const auto& mesh : found->second) meshes.push_back(mesh.lock());
+        return meshes;
+    }
+    std::erase_if(cache, [&](const auto& entry) { return expired(entry.second); });
+    std::vector<MeshPtr> meshes;
+    for (Mesh& mesh : build()) meshes.push_back(std::make_shared<Mesh>(std::move(mesh)));
+    cache[key] = {meshes.begin(), meshes.end()};
+    return meshes;
+}
+
 MeshPtr CachedMesh(const std::string& key, const std::function<Mesh()>& build) {
-    static std::map<std::string, std::weak_ptr<Mesh>> cache;
-    if (MeshPtr mesh = cache[key].lock()) return mesh;
-    std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
-    MeshPtr mesh = std::make_shared<Mesh>(build());
-    cache[key] = mesh;
-    return mesh;
+    return CachedMeshes(key, [&build] { return std::vector<Mesh>{build()}; }).front();
 }
 
 /// The one white Lit material the scenery shares while anything still draws with it.
@@ -89,6 +101,21 @@ MeshRenderer& AddRenderer(GameObject& object, MeshPtr mesh, MaterialPtr material
 }
 
 std::string Key(std::string_view builder, const Json& data) { return std::string(builder) + data.dump(); }
+
+/// A large surface cut into "tiles" [x, z] (one by default), each drawn by a child "Tile" of `root`, so the
+/// camera draws only the tiles it sees.
+void AddTiles(GameObject& root, const std::string& key, const Json& data, const std::function<Mesh()>& build,
+              const MaterialPtr& material) {
+    const Vector2 tiles = Vec2(data, "tiles", Vector2{1.f});
+    const std::vector<MeshPtr> meshes = CachedMeshes(key, [&] {
+        return MeshOps::Tiles(build(), static_cast<int>(tiles.x), static_cast<int>(tiles.y));
+    });
+    for (const MeshPtr& mesh : meshes) {
+        GameObject* tile = root.GetWorld().CreateObject("Tile", &root.transform());
+        tile->SetLayer(root.Layer());
+        AddRenderer(*tile, mesh, material, false);
+    }
+}
 
 // "Sunlight": the scene's light; every field is optional and keeps the engine's default.
 //   "direction" (the way the light travels), "color", "intensity", "ambientSky", "ambientGround",
@@ -129,9 +156,9 @@ float GroundHeight(const Json& data, float x, float z) {
 //   "size" [x, z], "cells" [x, z], "colors": stops along local z ({ "z", "color" }), "jitter" (brightness
 //   variation of each facet), "seed", optional "patches": { "size", "amount" } (soft lighter and darker
 //   patches), "dunes": { "from", "ramp", "height" } and
-//   "shore": { "z", "slope" } (see GroundHeight)
+//   "shore": { "z", "slope" } (see GroundHeight), "tiles" [x, z] (see AddTiles)
 void BuildGround(GameObject& root, const Json& data) {
-    MeshPtr mesh = CachedMesh(Key("Ground", data), [&data] {
+    AddTiles(root, Key("Ground", data), data, [&data] {
         const Vector2 size = Vec2(data, "size", Vector2{0.f});
         const Vector2 cells = Vec2(data, "cells", Vector2{1.f});
         Mesh ground = MeshFactory::Plane(size, static_cast<int>(cells.x), static_cast<int>(cells.y),
@@ -149,14 +176,18 @@ void BuildGround(GameObject& root, const Json& data) {
         });
         ground.name = "Ground";
         return ground;
-    });
-    AddRenderer(root, std::move(mesh), SharedLitMaterial(), false);
+    }, SharedLitMaterial());
 }
 
 // "Water": the sea, a wavy plane centred on its object. "size" [x, z], "cells" [x, z], "waveHeight",
-//   "colors": stops along local z, from the foam at the shore to the deep water.
+//   "colors": stops along local z, from the foam at the shore to the deep water, "tiles" [x, z] (see AddTiles),
+//   "foamReach": how far the moving foam washes in from the shore-side edge on average (0: none).
 void BuildWater(GameObject& root, const Json& data) {
-    MeshPtr mesh = CachedMesh(Key("Water", data), [&data] {
+    auto material = MakeMaterial("Water");
+    material->SetFloat("_WaveHeight", Float(data, "waveHeight"));
+    material->SetFloat("_FoamEdge", -Vec2(data, "size", Vector2{0.f}).y * 0.5f);
+    material->SetFloat("_FoamReach", Float(data, "foamReach", 0.f));
+    AddTiles(root, Key("Water", data), data, [&data] {
         const Vector2 size = Vec2(data, "size", Vector2{0.f});
         const Vector2 cells = Vec2(data, "cells", Vector2{1.f});
         Mesh water = MeshFactory::Plane(size, static_cast<int>(cells.x), static_cast<int>(cells.y));
@@ -164,10 +195,7 @@ void BuildWater(GameObject& root, const Json& data) {
         MeshOps::PaintVertices(water, [&colors](const Vector3& p) { return colors.Evaluate(p.z); });
         water.name = "Water";
         return water;
-    });
-    auto material = MakeMaterial("Water");
-    material->SetFloat("_WaveHeight", Float(data, "waveHeight"));
-    AddRenderer(root, std::move(mesh), std::move(material), false);
+    }, material);
 }
 
 /// A part's colour: "#RRGGBB" or "@name" of the model's palette.

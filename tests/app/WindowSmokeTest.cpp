@@ -55,6 +55,11 @@ TEST(WindowSmokeTest, BeachRendersAndThePlayerIsDrawnWhereTheCameraProjectsIt) {
                                              [](const auto& a, const auto& b) { return a.second < b.second; });
     EXPECT_LT(background->second, static_cast<int>(image.width * image.height / 16 * 0.8));
 
+    // Start-up is timed to the boot scene's frame and to the first frame of the game after it.
+    const auto render = run.Dump()["render"];
+    ASSERT_TRUE(render["firstGameFrameSeconds"].is_number()) << run.out;
+    EXPECT_GT(render["firstGameFrameSeconds"].get<float>(), render["firstFrameSeconds"].get<float>());
+
     // The player: around its projected point many pixels differ from what lies a little further away.
     const auto screen = run.Dump()["view"]["playerScreen"];
     ASSERT_TRUE(screen.is_array()) << run.out;

@@ -16,7 +16,7 @@ struct WindowOptions {
     bool vsync = true;
     bool resizable = true;
     /// Multisample anti-aliasing samples; 0 or 1 for none. Off by default: on a software rasteriser
-    /// (llvmpipe) 4 samples cost about 70 % more per frame.
+    /// (llvmpipe) 4 samples cost 60 % to 130 % more per frame.
     int msaaSamples = 0;
     bool hidden = false;
     /// Try OpenGL ES 3.0 before OpenGL 3.3 core (as on phones).

@@ -39,25 +39,9 @@ Renderer::Renderer(GameWindow& window, World& world, RendererOptions options)
                _options.softShadows ? "#define SOFT_SHADOWS\n" : "") {
     glGenBuffers(1, &_instanceBuffer);
 
-    // The sun's shadow map: a depth texture compared in the shader (sampler2DShadow), filtered for soft edges.
-    const int size = _options.shadowMapSize;
     glGenTextures(1, &_shadow.depth);
-    glBindTexture(GL_TEXTURE_2D, _shadow.depth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glGenFramebuffers(1, &_shadow.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadow.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadow.depth, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenVertexArrays(1, &_emptyVao);
 
     _ui = std::make_unique<UiRenderer>(*this);
     Text::SetMeasure([](std::string_view text, float fontSize, bool bold) {
@@ -77,6 +61,29 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &_instanceBuffer);
     glDeleteFramebuffers(1, &_shadow.framebuffer);
     glDeleteTextures(1, &_shadow.depth);
+    glDeleteFramebuffers(1, &_scene.framebuffer);
+    glDeleteTextures(1, &_scene.color);
+    glDeleteRenderbuffers(1, &_scene.depthStencil);
+    glDeleteVertexArrays(1, &_emptyVao);
+}
+
+void Renderer::ResizeShadowMap(int size) {
+    // The sun's shadow map: a depth texture compared in the shader (sampler2DShadow), filtered for soft edges.
+    _shadow.size = size;
+    glBindTexture(GL_TEXTURE_2D, _shadow.depth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadow.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadow.depth, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Renderer& Renderer::Install(World& world, GameWindow& window, RendererOptions options) {
@@ -122,6 +129,8 @@ void Renderer::RenderFrame() {
     const std::optional<Color>& cover = _uiGeometry.Cover();
     _shadow.valid = false;
     if (Camera* main = Camera::Main(); main && !cover) DrawShadows(*main, sources);
+    const bool smooth = _options.smoothEdges && !cover && PrepareSceneTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, smooth ? _scene.framebuffer : 0);
     glViewport(0, 0, width, height);
 
     if (cameras.empty() || cover) {
@@ -132,6 +141,7 @@ void Renderer::RenderFrame() {
     for (const Camera* camera : cameras) {
         if (!camera->drawOverUserInterface && !cover) DrawCamera(*camera, sources);
     }
+    if (smooth) DrawSmoothedScene();
     _ui->DrawScreen(_uiGeometry, width, height);
     for (const Camera* camera : cameras) {
         if (camera->drawOverUserInterface) DrawCamera(*camera, sources);
@@ -142,7 +152,54 @@ void Renderer::RenderFrame() {
     _stats.renderTime = static_cast<float>(Seconds() - start);
 }
 
-Matrix4 Renderer::FitShadow(const Camera& main) const {
+bool Renderer::PrepareSceneTarget(int width, int height) {
+    if (_scene.framebuffer && _scene.width == width && _scene.height == height) return true;
+    if (!_scene.framebuffer) {
+        glGenFramebuffers(1, &_scene.framebuffer);
+        glGenTextures(1, &_scene.color);
+        glGenRenderbuffers(1, &_scene.depthStencil);
+    }
+    _scene.width = width;
+    _scene.height = height;
+    glBindTexture(GL_TEXTURE_2D, _scene.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, _scene.depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _scene.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _scene.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _scene.depthStencil);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        std::fprintf(stderr, "render: no texture to draw the scene into; edges are not smoothed\n");
+        _options.smoothEdges = false;
+    }
+    return complete;
+}
+
+void Renderer::DrawSmoothedScene() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    ShaderProgram& program = _shaders.Get("Fxaa");
+    program.Use();
+    program.Set("u_Scene", 0);
+    program.Set("u_Texel", Vector2{1.f / static_cast<float>(_scene.width), 1.f / static_cast<float>(_scene.height)});
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _scene.color);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    CountDraw(3, 1);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::FitShadow(const Camera& main) {
     const Lighting& light = Lighting::Current();
     // The part of the main camera's view out to the shadow distance that lies between the shadow floor and
     // ceiling: the corners of the view's slice, cut by the two heights.
@@ -181,24 +238,36 @@ Matrix4 Renderer::FitShadow(const Camera& main) const {
         lo = glm::min(lo, inLight);
         hi = glm::max(hi, inLight);
     }
-    // A margin for receivers' edges, whole-unit sizes and texel-snapped edges keep the shadows from
-    // shimmering as the camera moves.
+    // The longer side fills the map and the shorter one only the texels it needs. A margin for receivers'
+    // edges, a texel from whole-unit sizes and texel-snapped edges keep the shadows from shimmering as the
+    // camera moves.
     constexpr float kMargin = 1.f;
-    const float size = std::ceil(std::max(hi.x - lo.x, hi.y - lo.y) + 2.f * kMargin);
-    const float texel = size / static_cast<float>(_options.shadowMapSize);
+    const Vector2 extent = Vector2{hi - lo} + 2.f * kMargin;
+    const float texel = std::ceil(std::max(extent.x, extent.y)) / static_cast<float>(_shadow.size);
+    // Even counts keep the edges on the texel grid around the snapped centre.
+    auto texels = [&](float length) { return std::min(2 * static_cast<int>(std::ceil(length / texel * 0.5f)), _shadow.size); };
+    _shadow.columns = texels(extent.x);
+    _shadow.rows = texels(extent.y);
+    const Vector2 half = Vector2{static_cast<float>(_shadow.columns), static_cast<float>(_shadow.rows)} * texel * 0.5f;
     const Vector2 centre = glm::floor((Vector2{lo} + Vector2{hi}) * 0.5f / texel) * texel;
-    const Vector2 min = centre - size * 0.5f, max = centre + size * 0.5f;
+    const Vector2 min = centre - half, max = centre + half;
     constexpr float kCasterReach = 60.f;  // casters between the sun and the view still throw shadows into it
     const Matrix4 projection = glm::orthoLH_NO(min.x, max.x, min.y, max.y, lo.z - kCasterReach, hi.z + 5.f);
-    return projection * glm::mat4_cast(toSun);
+    _shadow.viewProjection = projection * glm::mat4_cast(toSun);
 }
 
 void Renderer::DrawShadows(const Camera& main, const std::vector<DrawSource>& sources) {
-    _shadow.viewProjection = FitShadow(main);
-    _queue.BuildShadowCasters(_shadow.viewProjection, sources, main.cullingMask);
+    const int longer = std::max(_window.Width(), _window.Height());
+    const int fitted = std::clamp(static_cast<int>(static_cast<float>(longer) * _options.shadowMapScale), 256, 1024);
+    const int size = _options.shadowMapSize > 0 ? _options.shadowMapSize : fitted;
+    if (size != _shadow.size) ResizeShadowMap(size);
+    FitShadow(main);
+    const Lighting& light = Lighting::Current();
+    const ShadowReceivers receivers{main.ViewProjectionMatrix(), Math::Normalized(light.direction), light.shadowFloor};
+    _queue.BuildShadowCasters(_shadow.viewProjection, sources, main.cullingMask, receivers);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadow.framebuffer);
-    glViewport(0, 0, _options.shadowMapSize, _options.shadowMapSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, _shadow.columns, _shadow.rows);
+    glClear(GL_DEPTH_BUFFER_BIT);  // the whole map: texels beyond the fitted ones read as lit
     _shadow.valid = true;
     if (!_queue.ShadowCasters().empty()) {
         ShaderProgram& program = _shaders.Get("Shadow");
@@ -244,8 +313,11 @@ ShaderProgram& Renderer::BindProgram(const std::string& name, const Camera& came
     if (program.passStamp == _passStamp) return program;
     program.passStamp = _passStamp;
     const Lighting& light = Lighting::Current();
-    const Matrix4 toTexture = glm::translate(Matrix4{1.f}, Vector3{0.5f}) * glm::scale(Matrix4{1.f}, Vector3{0.5f});
-    const float shadowTexel = 1.f / static_cast<float>(_options.shadowMapSize);
+    // Clip space to the texels the light's view filled.
+    const float size = static_cast<float>(std::max(_shadow.size, 1));
+    const Vector3 filled{static_cast<float>(_shadow.columns) / size, static_cast<float>(_shadow.rows) / size, 1.f};
+    const Matrix4 toTexture = glm::translate(Matrix4{1.f}, filled * 0.5f) * glm::scale(Matrix4{1.f}, filled * 0.5f);
+    const float shadowTexel = 1.f / size;
     program.Set("u_ViewProjection", camera.ViewProjectionMatrix());
     program.Set("u_CameraPosition", camera.transform().Position());
     program.Set("u_Time", Clock::Now());
@@ -256,8 +328,9 @@ ShaderProgram& Renderer::BindProgram(const std::string& name, const Camera& came
     program.Set("u_ShadowStrength", _shadow.valid ? light.shadowStrength : 0.f);
     program.Set("u_ShadowMatrix", toTexture * _shadow.viewProjection);
     program.Set("u_ShadowTexel", Vector2{shadowTexel});
-    // Half a texel of the map, in world units, along the normal keeps lit faces from shadowing themselves.
-    program.Set("u_ShadowNormalOffset", 2.f / std::abs(_shadow.viewProjection[0][0]) * shadowTexel * 1.5f);
+    // A texel and a half of the map, in world units, along the normal keeps lit faces from shadowing themselves.
+    const float texelWorld = 2.f / std::abs(_shadow.viewProjection[0][0]) / static_cast<float>(std::max(_shadow.columns, 1));
+    program.Set("u_ShadowNormalOffset", texelWorld * 1.5f);
     program.Set("u_FogColor", Vector3{light.fogColor.r, light.fogColor.g, light.fogColor.b});
     program.Set("u_FogRange", Vector2{light.fogStart, light.fogEnd});
     program.Set("u_ViewportSize", Vector2{static_cast<float>(_window.Width()), static_cast<float>(_window.Height())});

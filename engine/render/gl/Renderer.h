@@ -3,7 +3,7 @@
 // transparent batches back to front and world-space texts; then the screen-space canvases, then the cameras
 // marked to draw over the user interface, then the F3 overlay (frame time and draw calls). While an opaque
 // rectangle of the interface covers the whole screen, the cameras under it and the shadows are not drawn.
-// One sun shadow map, fitted around the main camera's view, serves all cameras.
+// One sun shadow map, fitted around the main camera's view and sized to the window, serves all cameras.
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -21,10 +21,17 @@ class GameWindow;
 struct RendererOptions {
     /// Where <name>.vert and <name>.frag are found; empty for the source tree's assets/shaders.
     std::string shaderDirectory;
-    int shadowMapSize = 1024;
+    /// The shadow map's side in texels; 0 sizes it to the window: its longer side times `shadowMapScale`, at most
+    /// 1024 (beyond that, a software rasteriser pays more for the map than the sharper edges are worth).
+    int shadowMapSize = 0;
+    float shadowMapScale = 1.f;
     /// Smoother shadow edges (about three texels wide instead of one), at the price of a second shadow-map
     /// comparison for every lit pixel: some 4 ms a frame on llvmpipe at 540 x 960.
     bool softShadows = false;
+    /// Smoothed edges (fast approximate anti-aliasing): the scenery is drawn into a texture and filtered into the
+    /// window before the user interface goes over it. Off by default: on llvmpipe the full-screen pass costs
+    /// about half as much again as the frame.
+    bool smoothEdges = false;
 };
 
 struct RenderStats {
@@ -70,7 +77,10 @@ private:
     };
     struct ShadowPass {
         GLuint framebuffer = 0, depth = 0;
+        int size = 0;  // the map's side in texels
+        /// World to the light's clip volume, and the texels of the map it fills (from the map's corner).
         Matrix4 viewProjection{1.f};
+        int columns = 0, rows = 0;
         bool valid = false;
     };
 
@@ -82,7 +92,13 @@ private:
     void ApplyMaterial(ShaderProgram& program, const Material& material);
     void UploadInstances(const std::vector<Matrix4>& instances);
     void DrawOverlay();
-    Matrix4 FitShadow(const Camera& main) const;
+    /// The texture the scenery is drawn into for smoothing, at the window's size; false when it cannot be made.
+    bool PrepareSceneTarget(int width, int height);
+    /// Draws the scenery's texture, smoothed, into the window.
+    void DrawSmoothedScene();
+    void ResizeShadowMap(int size);
+    /// Fits the light's view around what `main` sees: sets the pass's view-projection, columns and rows.
+    void FitShadow(const Camera& main);
 
     GameWindow& _window;
     World& _world;
@@ -93,6 +109,12 @@ private:
     TextureCache _textures;
     RenderQueue _queue;
     ShadowPass _shadow;
+    struct SceneTarget {
+        GLuint framebuffer = 0, color = 0, depthStencil = 0;
+        int width = 0, height = 0;
+    };
+    SceneTarget _scene;
+    GLuint _emptyVao = 0;  // the smoothing pass draws from the vertex index alone
     GLuint _instanceBuffer = 0;
     size_t _instanceCapacity = 0;
     std::unique_ptr<UiRenderer> _ui;

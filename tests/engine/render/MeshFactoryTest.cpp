@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/MeshFactory.h"
+#include "engine/render/MeshOps.h"
 
 namespace {
 
@@ -93,6 +94,21 @@ TEST(MeshFactoryTest, PlaneFollowsHeightFunction) {
         EXPECT_NEAR(vertex.position.y, 0.1f * vertex.position.x + 0.2f * vertex.position.z, 1e-5f);
         EXPECT_GT(vertex.normal.y, 0.9f);
     }
+}
+
+TEST(MeshOpsTest, TilesHoldEveryTriangleOnceInItsOwnPartOfTheGrid) {
+    const Mesh plane = MeshFactory::Plane({40, 20}, 8, 4);
+    const std::vector<Mesh> tiles = MeshOps::Tiles(plane, 4, 2);
+    ASSERT_EQ(tiles.size(), 8u);
+    size_t triangles = 0;
+    for (const Mesh& tile : tiles) {
+        triangles += tile.TriangleCount();
+        EXPECT_NEAR(tile.LocalBounds().Size().x, 10.f, 1e-4f);
+        EXPECT_NEAR(tile.LocalBounds().Size().z, 10.f, 1e-4f);
+    }
+    EXPECT_EQ(triangles, plane.TriangleCount());
+    EXPECT_EQ(MeshOps::Tiles(plane, 1, 1).front().Vertices().size(), plane.Vertices().size());
+    EXPECT_LT(MeshOps::Tiles(plane, 100, 1).size(), 100u) << "tiles holding no triangle are left out";
 }
 
 TEST(MeshFactoryTest, SmoothedSphereHasRadialNormals) {

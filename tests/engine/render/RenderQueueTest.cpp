@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/ScreenSize.h"
@@ -107,6 +108,26 @@ TEST_F(RenderQueueTest, ShadowCastersGroupByMeshAcrossMaterialsAndSkipSeeThrough
     ASSERT_EQ(queue.ShadowCasters().size(), 1u);
     EXPECT_EQ(queue.ShadowCasters()[0].mesh, rock);
     EXPECT_EQ(queue.ShadowCasters()[0].instanceCount, 2u);
+}
+
+TEST_F(RenderQueueTest, ShadowCastersOutOfViewStayOnlyWhenTheirShadowReachesIt) {
+    // The camera looks at z 10 from z -20; the sun shines down and towards +z.
+    const Vector3 sun = Math::Normalized(Vector3{0, -1, 1});
+    const MeshPtr tower = std::make_shared<Mesh>(MeshFactory::Box({1, 20, 1}));
+    Add(tower, lit, {0, 10, -30});     // behind the camera: its 20-unit shadow falls into the view
+    Add(rock, lit, {0, 0.5f, -30});    // behind the camera, its short shadow too
+    Add(rock, lit, {40, 0.5f, 10});    // far to the side
+    Add(palm, lit, {0, 0.5f, 10});     // in view
+    test.Frame();
+    const Matrix4 everything = glm::orthoLH_NO(-100.f, 100.f, -100.f, 100.f, -100.f, 100.f);
+    queue.BuildShadowCasters(everything, RenderQueue::CollectSources(), ~0u,
+                             ShadowReceivers{camera->ViewProjectionMatrix(), sun, 0.f});
+    std::vector<const Mesh*> casters;
+    for (const DrawBatch& batch : queue.ShadowCasters()) casters.push_back(batch.mesh.get());
+    std::sort(casters.begin(), casters.end());
+    std::vector<const Mesh*> expected{tower.get(), palm.get()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(casters, expected);
 }
 
 TEST(FrustumTest, BoxesOutsideAnyPlaneAreCulled) {

@@ -113,7 +113,7 @@ TEST_F(BeachSceneTest, LandmarksAreLoaded) {
                              "BungalowMat", "LifeguardTower", "Bounds"}) {
         EXPECT_NE(Find(name), nullptr) << name;
     }
-    EXPECT_EQ(Find("Sea")->GetComponent<MeshRenderer>()->material->Shader(), "Water");
+    EXPECT_EQ(Find("Sea")->GetComponentInChildren<MeshRenderer>()->material->Shader(), "Water");
     EXPECT_GE(Children("Palms").size(), 12u);
     EXPECT_GE(Children("Sunbeds").size(), 8u);
     EXPECT_GE(Children("Umbrellas").size(), 4u);
@@ -185,7 +185,7 @@ TEST_F(BeachSceneTest, RepeatedSceneryInstancesOneMeshAndOneMaterial) {
 
     const MaterialPtr& shared = Find("Shop")->GetComponent<MeshRenderer>()->material;
     for (const char* name : {"Sand", "Road", "BusStop", "Bungalow", "LifeguardTower"}) {
-        EXPECT_EQ(Find(name)->GetComponent<MeshRenderer>()->material, shared) << name;
+        EXPECT_EQ(Find(name)->GetComponentInChildren<MeshRenderer>()->material, shared) << name;
     }
     for (const char* group : {"Sunbeds", "Umbrellas", "Rocks", "Tufts"}) {
         for (GameObject* item : Children(group)) {

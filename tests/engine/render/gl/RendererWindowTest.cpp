@@ -227,7 +227,9 @@ void DrawEveryShader(bool es) {
     GameWindow window(options);
     if (window.IsEs() != es) GTEST_SKIP() << "this display offers no such context";
     TestWorld test;
-    Renderer& renderer = Renderer::Install(test.world(), window);
+    RendererOptions renderOptions;
+    renderOptions.smoothEdges = true;
+    Renderer& renderer = Renderer::Install(test.world(), window, renderOptions);
     renderer.SetOverlayVisible(true);
 
     GameObject* cameraObject = test.Create("Main Camera");
@@ -259,7 +261,7 @@ void DrawEveryShader(bool es) {
         test.Frame();
     }
     const Texture frame = renderer.Capture();
-    EXPECT_GE(renderer.Shaders().CompiledCount(), 7u);  // Shadow, Water, DetectorCone, Lit, Outline, Unlit, Ui
+    EXPECT_GE(renderer.Shaders().CompiledCount(), 8u);  // Shadow, Water, DetectorCone, Lit, Outline, Unlit, Fxaa, Ui
     // The outline draws white just outside the sphere's silhouette, on the side away from its centre.
     const Vector3 centre = camera->WorldToScreenPoint({2, 1, 0});
     const Vector3 edge = camera->WorldToScreenPoint({3.f, 1, 0});
@@ -279,6 +281,39 @@ void DrawEveryShader(bool es) {
         if (c.r > 0.8f && c.g > 0.8f) ++bright;
     }
     EXPECT_GT(bright, 5);
+}
+
+/// Pixels of a frame that are neither of the two colours of a black square turned on white: the steps of its
+/// edges that smoothing fills in.
+int InBetweenPixels(bool smoothEdges) {
+    WindowOptions options;
+    options.vsync = false;
+    GameWindow window(options);
+    TestWorld test;
+    RendererOptions renderOptions;
+    renderOptions.smoothEdges = smoothEdges;
+    Renderer& renderer = Renderer::Install(test.world(), window, renderOptions);
+    GameObject* cameraObject = test.Create("Main Camera");
+    cameraObject->AddComponent<Camera>()->backgroundColor = Color::White();
+    cameraObject->transform().SetPosition({0, 10, 0});
+    cameraObject->transform().SetRotation(Math::Euler(90, 0, 0));  // looking down
+    GameObject* square = test.Create("Square");
+    square->transform().SetRotation(Math::Euler(0, 20, 0));
+    square->AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshFactory::Plane({4, 4}, 1, 1)),
+                                       MakeMaterial("Unlit", Color::Black()));
+    test.Frame();
+    const Texture frame = renderer.Capture();
+    int between = 0;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) between += std::abs(frame.GetPixel(x, y).r - 0.5f) < 0.35f;
+    }
+    return between;
+}
+
+TEST(RendererContextTest, SmoothedEdgesBlendTheirStepsAndHardOnesDoNot) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (run under Xvfb)";
+    EXPECT_EQ(InBetweenPixels(false), 0);
+    EXPECT_GT(InBetweenPixels(true), 100);
 }
 
 TEST(RendererContextTest, EveryShaderDrawsInOpenGlCore) {
