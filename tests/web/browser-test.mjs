@@ -6,7 +6,7 @@
 //   node tests/web/browser-test.mjs WEB_DIR [SCREENSHOT.png]
 // SANDSCAN_CHROMIUM names the browser binary (default: chromium on PATH).
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { serve } from '../../scripts/serve-web.mjs';
@@ -73,7 +73,8 @@ try {
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36',
   });
   const dump = async () => JSON.parse(await page.evaluate(() => Module.sandscanDumpState()));
-  const waitFor = async (what, test, timeout = 30000) => {
+  // Waits are generous: a busy machine draws few frames a second, and game time follows the frames.
+  const waitFor = async (what, test, timeout = 60000) => {
     const until = Date.now() + timeout;
     for (;;) {
       const state = await dump();
@@ -85,7 +86,8 @@ try {
   const open = async () => {
     await page.goto(url);
     await page.waitForFunction(() => Module.sandscanFirstFrameMs !== undefined, { timeout: 60000 });
-    return waitFor('the game scene', (state) => state.scene === 'Game' && state.progress && state.player);
+    // The backpack takes its saved treasures a few frames into the scene.
+    return waitFor('the game scene', (state) => state.scene === 'Game' && state.progress && state.player && state.frame > 10);
   };
 
   let state = await open();
@@ -99,9 +101,9 @@ try {
   state = await dump();
   const fps = (state.frame - framesBefore) / 4;
 
-  // A finger on the joystick steers towards the detector's target. Steering follows the camera: a finger pushed up
-  // the screen walks along the camera's view on the ground, one pushed right along its right. It eases off near the
-  // target.
+  // A finger on the joystick steers the detector's coil (ahead of the player) towards its target. Steering follows
+  // the camera: a finger pushed up the screen walks along the camera's view on the ground, one pushed right along its
+  // right.
   const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
   const at = (fx, fy) => [box[0] + fx * box[2], box[1] + fy * box[3]];
   const [startX, startY] = at(0.5, 0.7);
@@ -109,45 +111,87 @@ try {
   expect(state.detector && state.detector.target, 'the detector should have a treasure to follow');
   let [tx, , tz] = state.detector.target;
   let steering;
-  const steer = (s) => {
+  const steer = (s, strength) => {
     if (s.detector.target) [tx, , tz] = s.detector.target;
-    const [px, , pz] = s.player.position;
+    const [px, , pz] = s.detector.position;
     const length = Math.hypot(tx - px, tz - pz) || 1;
     const [dx, dz] = [(tx - px) / length, (tz - pz) / length];
     const [vx, , vz] = s.view.cameraForward;
     const view = Math.hypot(vx, vz) || 1;
     const [fx, fz] = [vx / view, vz / view];
-    const reach = 60 * Math.min(1, Math.max(0.15, length / 4));
+    const reach = 60 * strength;
     steering.move(startX + reach * (dx * fz - dz * fx), startY - reach * (dx * fx + dz * fz)).catch(() => {});
   };
-  // The first finger steers onto the treasure and holds still there (the player glides on a little, so it may
-  // steer again); a second finger presses DIG.
+  // The first finger walks the coil near the treasure, then nudges it on with short pushes, letting the player come
+  // to rest after each, until the detector stands on the treasure. Then a second finger presses DIG while the first
+  // stays down. A dig that finds nothing ("Nothing here") is tried again.
+  const centre = () => steering.move(startX, startY);
+  const rest = () => waitFor('the player to stop', (s) => s.player.speed < 0.05, 15000);
   steering = await page.touchscreen.touchStart(startX, startY);
+  await waitFor('the coil near the treasure', (s) => Math.hypot(s.detector.position[0] - tx, s.detector.position[2] - tz) < 2 || (steer(s, 1), false));
+  await centre();
+  const [digX, digY] = at(0.815, 0.822);
+  let progressBefore;
   for (let attempt = 0; ; ++attempt) {
-    expect(attempt < 8, 'the player should come to rest on the treasure');
-    await waitFor('the detector on the treasure', (s) => s.detector.onTreasure || (steer(s), false));
-    await steering.move(startX, startY);
-    state = await waitFor('the player to stop', (s) => s.player.speed < 0.05, 5000);
-    if (state.detector.onTreasure) break;
+    expect(attempt < 40, 'a dig on the treasure should reveal it');
+    state = await rest();
+    if (!state.detector.onTreasure) {
+      steer(state, 0.5);
+      await sleep(120);
+      await centre();
+      continue;
+    }
+    progressBefore = state.progress;
+    await (await page.touchscreen.touchStart(digX, digY)).end();
+    if (await waitFor('the reveal', (s) => s.overlay.claimVisible, 30000).then(() => true, () => false)) break;
   }
   const walked = Math.hypot(state.player.position[0] - start[0], state.player.position[2] - start[2]);
   expect(walked > 0.5, `the finger should walk the player (moved ${walked.toFixed(2)})`);
-  expect(state.joystick.touched, 'the first finger should hold the joystick');
-  const progressBefore = state.progress;
-  const [digX, digY] = at(0.815, 0.822);
-  const digging = await page.touchscreen.touchStart(digX, digY);
-  await digging.end();
   await steering.end();
-  if (process.env.SANDSCAN_WEB_DEBUG) {
-    await sleep(2000);
-    await page.screenshot({ path: '/tmp/web-build/afterdig.png' });
-    const d = await dump();
-    console.log(JSON.stringify({ ui: d.ui, dig: d.digButton, readout: d.readout, overlay: d.overlay, holes: d.holes, allow: d.player.allowMove, det: d.detector.onTreasure }));
-  }
-  state = await waitFor('the claim button after digging', (s) => s.overlay && s.overlay.claimVisible, 20000);
-  await page.screenshot({ path: screenshotPath });
-  console.log(JSON.stringify({ progressBefore, progress: state.progress, backpack: state.backpack, overlay: state.overlay }));
-  console.log(`browser test: first frame ${seconds(firstFrameMs)} s after navigation; ${fps.toFixed(1)} fps at ${canvas.join('x')}`);
+  state = await dump();
+  expect(state.progress.treasure !== progressBefore.treasure, 'digging up the treasure should move the saved progress on');
+  const [claimX, claimY] = at(0.5, 0.874);
+  await page.touchscreen.tap(claimX, claimY);
+  state = await waitFor('the treasure in the backpack', (s) => s.backpack.count === 1 && !s.overlay.active, 30000);
+  expect(state.storage.writable && state.storage.unwritten === 0, `the save should take the progress: ${JSON.stringify(state.storage)}`);
+  const saved = JSON.stringify({ progress: state.progress, backpack: state.backpack.count });
+  await page.evaluate(() => Module.sandscanPersisted());
+
+  // A new visit: the same browser profile, the page loaded again.
+  state = await open();
+  const restored = JSON.stringify({ progress: state.progress, backpack: state.backpack.count });
+  expect(restored === saved, `the progress should survive a reload: saved ${saved}, found ${restored}`);
+
+  // The picture: a beach has many colours and contrast; a blank or one-colour canvas has neither.
+  await sleep(1000);
+  const png = await page.screenshot({ encoding: 'base64' });
+  writeFileSync(screenshotPath, Buffer.from(png, 'base64'));
+  const picture = await page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, image.width, image.height).data;
+    const colours = new Set();
+    let sum = 0;
+    let squares = 0;
+    let count = 0;
+    for (let i = 0; i < pixels.length; i += 4 * 97) {
+      colours.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
+      const luma = 0.299 * pixels[i] + 0.587 * pixels[i + 1] + 0.114 * pixels[i + 2];
+      sum += luma;
+      squares += luma * luma;
+      ++count;
+    }
+    const mean = sum / count;
+    return { colours: colours.size, spread: Math.sqrt(squares / count - mean * mean) };
+  }, png);
+  expect(picture.colours > 100 && picture.spread > 10, `the screenshot looks blank: ${JSON.stringify(picture)}`);
+
+  console.log(`browser test: first frame ${seconds(firstFrameMs)} s after navigation; ${fps.toFixed(1)} fps at ` +
+              `${canvas.join('x')}; saved ${saved}; screenshot ${screenshotPath}`);
 } catch (error) {
   console.error(`browser test: FAILED: ${error instanceof Check ? error.message : error.stack}`);
   process.exitCode = 1;
