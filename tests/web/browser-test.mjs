@@ -101,8 +101,8 @@ try {
   state = await dump();
   const fps = (state.frame - framesBefore) / 4;
 
-  // A finger on the joystick steers the detector's coil (ahead of the player) towards its target. Steering follows
-  // the camera: a finger pushed up the screen walks along the camera's view on the ground, one pushed right along its
+  // A finger on the joystick walks the player towards the detector's target, the coil ahead. Steering follows the
+  // camera: a finger pushed up the screen walks along the camera's view on the ground, one pushed right along its
   // right.
   const box = await page.evaluate(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; });
   const at = (fx, fy) => [box[0] + fx * box[2], box[1] + fy * box[3]];
@@ -113,7 +113,7 @@ try {
   let steering;
   const steer = (s, strength) => {
     if (s.detector.target) [tx, , tz] = s.detector.target;
-    const [px, , pz] = s.detector.position;
+    const [px, , pz] = s.player.position;
     const length = Math.hypot(tx - px, tz - pz) || 1;
     const [dx, dz] = [(tx - px) / length, (tz - pz) / length];
     const [vx, , vz] = s.view.cameraForward;
@@ -122,13 +122,13 @@ try {
     const reach = 60 * strength;
     steering.move(startX + reach * (dx * fz - dz * fx), startY - reach * (dx * fx + dz * fz)).catch(() => {});
   };
-  // The first finger walks the coil near the treasure, then nudges it on with short pushes, letting the player come
-  // to rest after each, until the detector stands on the treasure. Then a second finger presses DIG while the first
+  // The first finger walks the player near the treasure, then nudges it on with short pushes, letting it come to
+  // rest after each, until the coil stands on the treasure. Then a second finger presses DIG while the first
   // stays down. A dig that finds nothing ("Nothing here") is tried again.
   const centre = () => steering.move(startX, startY);
   const rest = () => waitFor('the player to stop', (s) => s.player.speed < 0.05, 15000);
   steering = await page.touchscreen.touchStart(startX, startY);
-  await waitFor('the coil near the treasure', (s) => Math.hypot(s.detector.position[0] - tx, s.detector.position[2] - tz) < 2 || (steer(s, 1), false));
+  await waitFor('the player near the treasure', (s) => Math.hypot(s.player.position[0] - tx, s.player.position[2] - tz) < 3 || (steer(s, 1), false));
   await centre();
   const [digX, digY] = at(0.815, 0.822);
   let progressBefore;

@@ -26,7 +26,8 @@ Module.canvas = document.getElementById('canvas');
     loading.style.display = 'none';
   };
 
-  // Browsers start sound suspended until the player touches the page.
+  // Browsers start sound suspended until the player touches the page. Emscripten resumes it on touchstart, which
+  // mobile browsers do not count as the player's gesture; touchend and pointerdown they do.
   function unlockAudio() {
     var context = Module.SDL2 && Module.SDL2.audioContext;
     if (context && context.state === 'suspended') context.resume();
