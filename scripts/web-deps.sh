@@ -45,7 +45,7 @@ unpack_without_dsc() {
   tar -xf "$dir"/*.orig.tar.* -C "$dir/tree" --strip-components=1 && tar -xf "$dir"/*.debian.tar.* -C "$dir/tree" || return 1
   if [ -f "$dir/tree/debian/patches/series" ]; then
     grep -v '^#' "$dir/tree/debian/patches/series" | while read -r patch _; do
-      [ -n "$patch" ] && patch -d "$dir/tree" -p1 -s < "$dir/tree/debian/patches/$patch" || [ -z "$patch" ] || exit 1
+      [ -z "$patch" ] || patch -d "$dir/tree" -p1 -s < "$dir/tree/debian/patches/$patch" || exit 1
     done || return 1
   fi
 }
