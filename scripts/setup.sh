@@ -11,6 +11,8 @@ packages=(
   xvfb xauth mesa-utils libgl1-mesa-dri xdotool imagemagick
   # scripts/fuzz.sh: clang, its libFuzzer and sanitizer runtimes, and llvm-symbolizer to name lines in reports
   clang libclang-rt-14-dev llvm-14
+  # the web build (emscripten, its libraries from Debian sources) and its browser test
+  emscripten chromium dpkg-dev tcl curl
 )
 
 sudo_cmd=()
@@ -28,3 +30,12 @@ if [ "${#missing[@]}" -gt 0 ]; then
 else
   echo "setup: all packages present"
 fi
+
+# npm for the browser test's puppeteer-core (a nodejs from elsewhere may bring its own npm).
+if ! command -v npm >/dev/null; then
+  echo "setup: installing npm"
+  "${sudo_cmd[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends npm
+fi
+# puppeteer-core drives Debian's chromium; it downloads no browser.
+(cd "$(dirname "$0")/../tests/web" && { [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund --loglevel=error; })

@@ -22,25 +22,55 @@
 
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
 void ForwardPause(World& world, bool paused) {
     if (auto* venmarro = world.FindObjectOfType<VenmarroSDK::Venmarro>(true)) venmarro->OnApplicationPause(paused);
 }
 
-}  // namespace
-
-int RunWindowed(const Options& options, std::chrono::steady_clock::time_point processStart) {
+WindowOptions WindowFor(const Options& options) {
     WindowOptions windowOptions;
     if (options.width > 0) {
         windowOptions.width = options.width;
         windowOptions.height = options.height;
     }
-    GameWindow window(windowOptions);
-    ScreenSize::SetSize(window.Width(), window.Height());
+#ifdef __EMSCRIPTEN__
+    windowOptions.preferEs = true;  // WebGL 2 is OpenGL ES 3.0
+#endif
+    return windowOptions;
+}
 
+/// The window comes first: the runtime's scenes size themselves to its drawable.
+GameWindow& OpenWindow(std::unique_ptr<GameWindow>& window, const Options& options) {
+    window = std::make_unique<GameWindow>(WindowFor(options));
+    ScreenSize::SetSize(window->Width(), window->Height());
     Services::Install(std::make_unique<SimulatedAdMediation>(BuildAdCard));
     Services::Install(std::make_unique<GamepadHaptics>());
-    Runtime runtime(options);
-    World& world = runtime.world();
+    return *window;
+}
+
+}  // namespace
+
+struct WindowedGame::Parts {
+    Parts(const Options& options, SteadyClock::time_point start)
+        : window(OpenWindow(windowHolder, options)), runtime(options), processStart(start) {}
+
+    std::unique_ptr<GameWindow> windowHolder;
+    GameWindow& window;
+    Runtime runtime;
+    Renderer* renderer = nullptr;
+    SdlInputSource* live = nullptr;
+    FrontEndStats* stats = nullptr;
+    SteadyClock::time_point processStart;
+    SteadyClock::time_point last = SteadyClock::now();
+    float delta = 1.f / 60.f;
+    float presentedSeconds = 0;
+};
+
+WindowedGame::WindowedGame(const Options& options, SteadyClock::time_point processStart)
+    : _parts(std::make_unique<Parts>(options, processStart)) {
+    Parts& p = *_parts;
+    World& world = p.runtime.world();
     // Without a device the game plays on silent; the mixer still records what it would play.
     std::string audioError;
     if (auto output = SdlAudioOutput::Open(Mixer::kDefaultRate, &audioError)) {
@@ -51,24 +81,28 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
     RendererOptions renderOptions;
     renderOptions.shaderDirectory = (Resources::Root() / "shaders").string();
     renderOptions.smoothEdges = options.smoothEdges;
-    Renderer& renderer = Renderer::Install(world, window, renderOptions);
-    runtime.SetScreenshotHandler([&renderer](const std::string& file) {
+    Renderer& renderer = Renderer::Install(world, p.window, renderOptions);
+    p.renderer = &renderer;
+    p.runtime.SetScreenshotHandler([&renderer](const std::string& file) {
         std::string error;
         return renderer.Screenshot(file, &error) ? std::string() : error;
     });
     // A scripted or autoplayed run keeps the scripted input; otherwise the mouse, touches and keys drive the game.
-    SdlInputSource* live = options.scriptPath.empty() && !options.autoplay ? &InputSystem::Current()->SetSource<SdlInputSource>() : nullptr;
+    if (options.scriptPath.empty() && !options.autoplay) p.live = &InputSystem::Current()->SetSource<SdlInputSource>();
     // A scripted run takes its focus from the script (`focus lost`); the ads still hear of the window's.
-    if (live) {
-        window.onPause = [&runtime] { runtime.Focus(false); };
-        window.onResume = [&runtime] { runtime.Focus(true); };
+    Runtime& runtime = p.runtime;
+    if (p.live) {
+        p.window.onPause = [&runtime] { runtime.Focus(false); };
+        p.window.onResume = [&runtime] { runtime.Focus(true); };
     } else {
-        window.onPause = [&world] { ForwardPause(world, true); };
-        window.onResume = [&world] { ForwardPause(world, false); };
+        p.window.onPause = [&world] { ForwardPause(world, true); };
+        p.window.onResume = [&world] { ForwardPause(world, false); };
     }
 
     FrontEndStats& stats = world.AddSubsystem<FrontEndStats>();
+    p.stats = &stats;
     // After the renderer's own hook, so the dump sees the frame just drawn and presented.
+    const SteadyClock::time_point processStart = p.processStart;
     world.AddHook(FrameStage::Render, [&stats, &renderer, &world, processStart] {
         stats.drawCalls = renderer.Stats().drawCalls;
         stats.triangles = renderer.Stats().triangles;
@@ -77,36 +111,58 @@ int RunWindowed(const Options& options, std::chrono::steady_clock::time_point pr
             stats.firstGameFrameSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - processStart).count();
         }
     });
-    using SteadyClock = std::chrono::steady_clock;
-    SteadyClock::time_point last = SteadyClock::now();
-    float delta = 1.f / 60.f;
-    float presentedSeconds = 0;
-    constexpr auto kFrameBudget = std::chrono::microseconds(16667);
-    while (!window.QuitRequested()) {
-        window.PumpEvents([live](const SDL_Event& event) {
-            if (live) live->HandleEvent(event);
-        });
-        // A player's hidden or minimised window draws nothing and idles until it is shown again; the game is
-        // paused by the focus it lost, and the pause does not count as frame time.
-        if (live && !window.IsVisible()) {
-            window.WaitForEvent(100);
-            last = SteadyClock::now();
-            continue;
-        }
-        if (!runtime.Frame(delta)) break;
-        // Unless vsync holds frames to a faster display, a frame that finished early sleeps out the rest of 1/60 s.
-        if (const auto spent = SteadyClock::now() - last; spent < kFrameBudget && !window.VsyncAbove60()) {
-            std::this_thread::sleep_for(kFrameBudget - spent);
-        }
-        const SteadyClock::time_point now = SteadyClock::now();
-        delta = std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (stats.framesPresented++ == 0) {
-            stats.firstFrameSeconds = std::chrono::duration<float>(now - processStart).count();
-        } else {
-            presentedSeconds += delta;
-            stats.meanFrameSeconds = presentedSeconds / static_cast<float>(stats.framesPresented - 1);
-        }
+}
+
+WindowedGame::~WindowedGame() = default;
+
+World& WindowedGame::world() { return _parts->runtime.world(); }
+
+int WindowedGame::Finish() { return _parts->runtime.Finish(); }
+
+bool WindowedGame::Step() {
+    Parts& p = *_parts;
+    SdlInputSource* live = p.live;
+    p.window.PumpEvents([live](const SDL_Event& event) {
+        if (live) live->HandleEvent(event);
+    });
+    if (p.window.QuitRequested()) return false;
+#ifndef __EMSCRIPTEN__
+    // A player's hidden or minimised window draws nothing and idles until it is shown again; the game is
+    // paused by the focus it lost, and the pause does not count as frame time. (A browser stops calling a hidden
+    // page's frames by itself.)
+    if (live && !p.window.IsVisible()) {
+        p.window.WaitForEvent(100);
+        p.last = SteadyClock::now();
+        return true;
     }
-    return runtime.Finish();
+#endif
+    if (beforeFrame) beforeFrame();
+    if (!p.runtime.Frame(p.delta)) return false;
+#ifndef __EMSCRIPTEN__
+    // Unless vsync holds frames to a faster display, a frame that finished early sleeps out the rest of 1/60 s.
+    // (A browser paces its animation frames itself.)
+    constexpr auto kFrameBudget = std::chrono::microseconds(16667);
+    if (const auto spent = SteadyClock::now() - p.last; spent < kFrameBudget && !p.window.VsyncAbove60()) {
+        std::this_thread::sleep_for(kFrameBudget - spent);
+    }
+#endif
+    const SteadyClock::time_point now = SteadyClock::now();
+    p.delta = std::chrono::duration<float>(now - p.last).count();
+    p.last = now;
+    FrontEndStats& stats = *p.stats;
+    if (stats.framesPresented++ == 0) {
+        stats.firstFrameSeconds = std::chrono::duration<float>(now - p.processStart).count();
+        if (onFirstFrame) onFirstFrame();
+    } else {
+        p.presentedSeconds += p.delta;
+        stats.meanFrameSeconds = p.presentedSeconds / static_cast<float>(stats.framesPresented - 1);
+    }
+    return true;
+}
+
+int RunWindowed(const Options& options, SteadyClock::time_point processStart) {
+    WindowedGame game(options, processStart);
+    while (game.Step()) {
+    }
+    return game.Finish();
 }

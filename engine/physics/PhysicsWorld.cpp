@@ -43,12 +43,16 @@ struct TreeQuery {
     Visit visit;
     bool QueryCallback(int32 proxy) { return visit(proxy); }
 };
+template <class Visit>
+TreeQuery(Visit) -> TreeQuery<Visit>;
 
 template <class Visit>
 struct TreeRay {
     Visit visit;
     float RayCastCallback(const b2RayCastInput& input, int32 proxy) { return visit(input, proxy); }
 };
+template <class Visit>
+TreeRay(Visit) -> TreeRay<Visit>;
 
 // Clang before 17 deduces no template arguments of an aggregate by itself.
 template <class Visit>

@@ -13,7 +13,9 @@
 
 #include <sqlite3.h>
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -635,6 +637,17 @@ bool KeyValueStore::WritePending(std::string* error) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+/// A browser keeps the file system in memory; the page copies it to IndexedDB (engine/platform/web/page.js).
+void PersistInBrowser() {
+    EM_ASM({
+        if (Module.sandscanPersist) Module.sandscanPersist();
+    });
+}
+}  // namespace
+#endif
+
 bool KeyValueStore::Flush(bool force) {
     if (_pending.empty() || !_db) return true;
     const auto now = std::chrono::steady_clock::now();
@@ -648,6 +661,9 @@ bool KeyValueStore::Flush(bool force) {
     sqlite3_busy_timeout(_db, kBusyMilliseconds);
     if (written) {
         _pending.clear();
+#ifdef __EMSCRIPTEN__
+        PersistInBrowser();
+#endif
         if (_failing)
             _notices.push_back("Save file " + _path.string() + " can be written again; the progress kept in memory is saved.");
         _failing = false;

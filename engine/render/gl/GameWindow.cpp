@@ -27,7 +27,12 @@ GameWindow::GameWindow(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("window: SDL video could not start: ") + SDL_GetError());
     }
+#ifdef __EMSCRIPTEN__
+    // The page sizes the canvas in device pixels itself, at a capped pixel ratio (engine/platform/web).
+    Uint32 flags = SDL_WINDOW_OPENGL;
+#else
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
