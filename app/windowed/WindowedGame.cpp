@@ -102,7 +102,6 @@ WindowedGame::WindowedGame(const Options& options, SteadyClock::time_point proce
     FrontEndStats& stats = world.AddSubsystem<FrontEndStats>();
     p.stats = &stats;
     // After the renderer's own hook, so the dump sees the frame just drawn and presented.
-    const SteadyClock::time_point processStart = p.processStart;
     world.AddHook(FrameStage::Render, [&stats, &renderer, &world, processStart] {
         stats.drawCalls = renderer.Stats().drawCalls;
         stats.triangles = renderer.Stats().triangles;

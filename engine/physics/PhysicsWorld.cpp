@@ -38,6 +38,7 @@ uint64_t PairKey(int32_t a, int32_t b) {
     return (static_cast<uint64_t>(low) << 32) | high;
 }
 
+// Clang before 17 deduces no template arguments of an aggregate by itself: hence the deduction guides.
 template <class Visit>
 struct TreeQuery {
     Visit visit;
@@ -51,12 +52,6 @@ struct TreeRay {
     Visit visit;
     float RayCastCallback(const b2RayCastInput& input, int32 proxy) { return visit(input, proxy); }
 };
-template <class Visit>
-TreeRay(Visit) -> TreeRay<Visit>;
-
-// Clang before 17 deduces no template arguments of an aggregate by itself.
-template <class Visit>
-TreeQuery(Visit) -> TreeQuery<Visit>;
 template <class Visit>
 TreeRay(Visit) -> TreeRay<Visit>;
 
