@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,7 +23,25 @@ Segment FindSegment(const AnimationTrack& track, float time) {
     return {from, *next, t};
 }
 
+/// What Math::Slerp works out from its two ends alone, the same way and so to the same bits.
+KeyArc ArcBetween(const Quaternion& from, const Quaternion& to) {
+    KeyArc arc;
+    arc.to = glm::dot(from, to) < 0.f ? -to : to;
+    const float cosTheta = glm::dot(from, arc.to);
+    arc.straight = cosTheta > 1.f - glm::epsilon<float>();
+    if (!arc.straight) {
+        arc.angle = std::acos(cosTheta);
+        arc.sinAngle = std::sin(arc.angle);
+    }
+    return arc;
+}
+
 }  // namespace
+
+void AnimationTrack::AddKey(const Keyframe& key) {
+    if (!keys.empty()) keys.back().arc = ArcBetween(keys.back().rotation, key.rotation);
+    keys.push_back(key);
+}
 
 Vector3 AnimationTrack::Evaluate(float time) const {
     const Segment segment = FindSegment(*this, time);
@@ -31,5 +50,11 @@ Vector3 AnimationTrack::Evaluate(float time) const {
 
 Quaternion AnimationTrack::EvaluateRotation(float time) const {
     const Segment segment = FindSegment(*this, time);
-    return Math::Slerp(segment.from.rotation, segment.to.rotation, segment.t);
+    if (&segment.from == &segment.to) return Math::Slerp(segment.from.rotation, segment.to.rotation, segment.t);
+    // Math::Slerp along the key's arc, with its angle already known.
+    const KeyArc& arc = segment.from.arc;
+    const float t = Math::Clamp01(segment.t);
+    if (arc.straight) return glm::normalize(glm::slerp(segment.from.rotation, arc.to, t));
+    return glm::normalize(
+        (std::sin((1.f - t) * arc.angle) * segment.from.rotation + std::sin(t * arc.angle) * arc.to) / arc.sinAngle);
 }

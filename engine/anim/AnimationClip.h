@@ -20,12 +20,21 @@ public:
 enum class TrackProperty { Position, Rotation, Scale };
 enum class Interpolation { Linear, Smooth };
 
+/// The way from one rotation key to the next along the shorter arc, worked out once rather than at every sample.
+struct KeyArc {
+    Quaternion to{1, 0, 0, 0};  // the next key, negated when that is the shorter way
+    bool straight = true;       // the keys are so close that a straight blend is taken
+    float angle = 0;
+    float sinAngle = 0;
+};
+
 struct Keyframe {
     Keyframe(float at, const Vector3& keyValue) : time(at), value(keyValue), rotation(Math::Euler(keyValue)) {}
 
     float time;
     Vector3 value;        // a rotation key holds Euler degrees
-    Quaternion rotation;  // the value as a rotation, made once rather than at every sample
+    Quaternion rotation;  // the value as a rotation
+    KeyArc arc;           // to the next key, for rotation tracks
 };
 
 /// Drives one property of the transform at `path` below the animator's object ("" is the object itself).
@@ -33,8 +42,10 @@ struct AnimationTrack {
     std::string path;
     TrackProperty property = TrackProperty::Position;
     Interpolation interpolation = Interpolation::Linear;
-    std::vector<Keyframe> keys;  // at least one, in time order
+    std::vector<Keyframe> keys;  // at least one, in time order; added with AddKey
 
+    /// Appends a key later than the last one.
+    void AddKey(const Keyframe& key);
     /// The value at `time`: the first key holds before it, the last one after it.
     Vector3 Evaluate(float time) const;
     /// The rotation at `time`, keys interpolated as quaternions along the shortest arc.

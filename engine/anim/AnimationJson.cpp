@@ -26,7 +26,7 @@ AnimationTrack ReadTrack(const AssetReader& field) {
         if (!track.keys.empty() && keyframe.time <= track.keys.back().time) {
             key["time"].Fail("keys must be in time order");
         }
-        track.keys.push_back(keyframe);
+        track.AddKey(keyframe);
     }
     return track;
 }
