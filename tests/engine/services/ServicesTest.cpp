@@ -121,6 +121,21 @@ TEST_F(ServicesTest, HapticsCountsPresetsInOrder) {
               (std::vector{HapticPreset::LightImpact, HapticPreset::Selection, HapticPreset::LightImpact}));
 }
 
+// Hours of play: every play is counted, the list keeps the latest.
+TEST_F(ServicesTest, HapticsCountEveryPlayAndKeepOnlyTheLatestInOrder) {
+    RecordingHaptics haptics;
+    const int plays = 3 * static_cast<int>(RecordingHaptics::kKeptPlays);
+    for (int i = 1; i <= plays; ++i) haptics.Play(i == plays ? HapticPreset::HeavyImpact : HapticPreset::LightImpact);
+    EXPECT_EQ(haptics.Count(HapticPreset::LightImpact), plays - 1);
+    EXPECT_EQ(haptics.Count(HapticPreset::HeavyImpact), 1);
+    ASSERT_EQ(haptics.Plays().size(), RecordingHaptics::kKeptPlays);
+    EXPECT_EQ(haptics.Plays().back(), HapticPreset::HeavyImpact);
+    EXPECT_EQ(haptics.Plays().front(), HapticPreset::LightImpact);
+    haptics.Clear();
+    EXPECT_EQ(haptics.Count(HapticPreset::LightImpact), 0);
+    EXPECT_TRUE(haptics.Plays().empty());
+}
+
 TEST_F(ServicesTest, ResetForTestsInstallsFreshRecorders) {
     Services::Social().Init("000000000000000", "en_US");
     Services::Haptics().Play(HapticPreset::Selection);
