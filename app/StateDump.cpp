@@ -31,7 +31,7 @@ DumpSection::DumpSection(const char* name, int order, DumpSectionWriter writer) 
 
 nlohmann::ordered_json DumpSection::Write(const World& world, const std::string& name) {
     const auto& sections = Sections();
-    const auto found = std::ranges::find(sections, name, &SectionEntry::name);
+    const auto found = std::ranges::find_if(sections, [&name](const SectionEntry& entry) { return entry.name == name; });
     return found == sections.end() ? nlohmann::ordered_json() : found->writer(world);
 }
 

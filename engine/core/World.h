@@ -173,8 +173,8 @@ const std::vector<Component*>& World::ComponentsOf() const {
     for (const TypedComponents& entry : _typed) {
         if (entry.type == type) return entry.items;
     }
-    TypedComponents& entry =
-        _typed.emplace_back(type, [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; });
+    TypedComponents& entry = _typed.emplace_back(TypedComponents{
+        type, [](const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; }, {}});
     for (Component* component : _components) {
         if (component && entry.matches(*component)) entry.items.push_back(component);
     }
