@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/StartErrors.h"
 #include "app/StateDump.h"
 #include "app/windowed/WindowedGame.h"
 #include "engine/platform/web/WebPage.h"
-#include "engine/storage/AssetError.h"
 
 namespace {
 
@@ -49,15 +49,11 @@ int main() {
         std::cerr << "sandscan: " << error << "\n";
         return 2;
     }
-    try {
+    const int status = RunReportingErrors([&options, processStart] {
         g_game = std::make_unique<WindowedGame>(*options, processStart);
-    } catch (const AssetError& e) {
-        std::cerr << "sandscan: asset error: " << e.what() << "\n";
-        return 1;
-    } catch (const std::exception& e) {
-        std::cerr << "sandscan: " << e.what() << "\n";
-        return 1;
-    }
+        return 0;
+    });
+    if (status != 0) return status;
     g_game->beforeFrame = WebPage::FitCanvas;
     g_game->onFirstFrame = WebPage::FirstFramePresented;
     // The browser calls a frame per display refresh; main returns into the page and the game lives on.

@@ -4,6 +4,7 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "app/StartErrors.h"
 #include "app/windowed/WindowedGame.h"
 #include "engine/storage/Resources.h"
 
@@ -32,16 +33,7 @@ int main(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
-    try {
+    return RunReportingErrors([&options, processStart] {
         return options->headless ? RunHeadless(*options) : RunWindowed(*options, processStart);
-    } catch (const ScriptError& e) {
-        std::cerr << "sandscan: " << e.what() << "\n";
-        return 2;
-    } catch (const AssetError& e) {
-        std::cerr << "sandscan: asset error: " << e.what() << "\n";
-        return 1;
-    } catch (const std::exception& e) {
-        std::cerr << "sandscan: " << e.what() << "\n";
-        return 1;
-    }
+    });
 }
