@@ -35,11 +35,7 @@ void BM_MixOneFrameSixteenVoices(benchmark::State& state) {
 BENCHMARK(BM_MixOneFrameSixteenVoices)->Unit(benchmark::kMicrosecond);
 
 void BM_MakeEverySound(benchmark::State& state) {
-    for (auto _ : state) {
-        Mixer mixer;
-        GameAudio::LoadSounds(mixer);
-        benchmark::DoNotOptimize(mixer.Find("Surf"));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(GameAudio::MakeSounds(Mixer::kDefaultRate));
 }
 BENCHMARK(BM_MakeEverySound)->Unit(benchmark::kMillisecond);
 

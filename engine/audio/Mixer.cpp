@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Clock.h"
 
@@ -44,6 +45,7 @@ Mixer& Mixer::Install(World& world) {
 }
 
 void Mixer::Add(Sound sound) {
+    TakeLaterSounds();
     for (auto& existing : _sounds) {
         if (existing->name != sound.name) continue;
         // Voices point at the sound: stop those of the one replaced.
@@ -54,7 +56,18 @@ void Mixer::Add(Sound sound) {
     _sounds.push_back(std::make_unique<Sound>(std::move(sound)));
 }
 
-const Sound* Mixer::Find(std::string_view name) const {
+void Mixer::AddLater(std::future<std::vector<Sound>> sounds) { _later.push_back(std::move(sounds)); }
+
+void Mixer::TakeLaterSounds() {
+    // Swapped out first: Add comes back here.
+    auto later = std::exchange(_later, {});
+    for (auto& pending : later) {
+        for (Sound& sound : pending.get()) Add(std::move(sound));
+    }
+}
+
+const Sound* Mixer::Find(std::string_view name) {
+    TakeLaterSounds();
     for (const auto& sound : _sounds) {
         if (sound->name == name) return sound.get();
     }

@@ -3,6 +3,7 @@
 // whatever output is attached (the desktop's SDL device); without one it still advances its voices and records
 // what it plays, so headless runs and tests can see the sound a player would hear.
 #include <deque>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +45,10 @@ public:
     int SampleRate() const { return _rate; }
     /// Adds or replaces the sound of that name.
     void Add(Sound sound);
-    const Sound* Find(std::string_view name) const;
+    /// Adds sounds still being made (on another thread, so start-up need not wait for them); they join the
+    /// mixer, in order, the first time a sound is added or looked up, waiting for them if need be.
+    void AddLater(std::future<std::vector<Sound>> sounds);
+    const Sound* Find(std::string_view name);
 
     /// Starts the sound at `pitch` (1 as made, 2 an octave up) and `gain`; returns a voice id, or 0 when the
     /// sound is unknown or a one-shot asked for while sound is off. Loops play on, muted, while sound is off.
@@ -78,11 +82,13 @@ private:
         bool held = false;
     };
     void AdvanceHeadless(float seconds);
+    void TakeLaterSounds();
 
     static inline Mixer* _current = nullptr;
 
     int _rate;
     std::vector<std::unique_ptr<Sound>> _sounds;
+    std::vector<std::future<std::vector<Sound>>> _later;
     std::vector<Voice> _voices;
     std::deque<Played> _history;
     std::vector<float> _scratch;

@@ -1,6 +1,7 @@
 #include "game/core/GameAudio.h"
 
 #include <cmath>
+#include <future>
 #include <numbers>
 
 #include "engine/audio/Mixer.h"
@@ -14,7 +15,7 @@ namespace {
 using Synth::Wave;
 
 struct Maker {
-    Mixer& mixer;
+    std::vector<Sound>& sounds;
     int rate;
 
     std::vector<float> Buffer(float seconds) const { return Synth::Silence(rate, seconds); }
@@ -29,7 +30,7 @@ struct Maker {
     void Add(const char* name, std::vector<float> samples, float peak, float volume, int maxVoices = 3,
              bool loop = false) const {
         Synth::Normalise(samples, peak);
-        mixer.Add({name, std::move(samples), volume, maxVoices, loop});
+        sounds.push_back({name, std::move(samples), volume, maxVoices, loop});
     }
 };
 
@@ -149,12 +150,23 @@ void MakeBeach(const Maker& m) {
 
 }  // namespace
 
-void LoadSounds(Mixer& mixer) {
-    const Maker maker{mixer, mixer.SampleRate()};
+std::vector<Sound> MakeSounds(int rate) {
+    std::vector<Sound> sounds;
+    const Maker maker{sounds, rate};
     MakeHunt(maker);
     MakeReveal(maker);
     MakeTrade(maker);
     MakeBeach(maker);
+    return sounds;
+}
+
+void LoadSounds(Mixer& mixer) {
+#ifdef __EMSCRIPTEN__
+    constexpr auto kPolicy = std::launch::deferred;  // no threads in the browser: made when first needed
+#else
+    constexpr auto kPolicy = std::launch::async;
+#endif
+    mixer.AddLater(std::async(kPolicy, MakeSounds, mixer.SampleRate()));
 }
 
 int Play(std::string_view name, float pitch, float gain) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <vector>
 
 #include "engine/audio/Synth.h"
@@ -113,6 +114,22 @@ TEST_F(MixerTest, PitchChangesHowLongASoundLastsAndTheHistoryKeepsTheLast32) {
     for (int i = 0; i < 40; ++i) mixer.Play("Beep");
     EXPECT_EQ(mixer.History().size(), Mixer::kHistorySize);
     EXPECT_EQ(mixer.Play("Nothing"), 0);
+}
+
+TEST_F(MixerTest, SoundsAddedLaterArriveInOrderBeforeTheNextLookUpOrAdd) {
+    std::promise<std::vector<Sound>> made;
+    mixer.AddLater(made.get_future());
+    std::vector<Sound> sounds;
+    sounds.push_back(Loud("Surf", 0.5f, 1, true));
+    sounds.push_back(Loud("Beep", 0.1f, 2));
+    made.set_value(std::move(sounds));
+
+    // Added after the pending ones: it replaces theirs rather than being replaced by it.
+    mixer.Add(Loud("Beep", 0.2f, 2));
+    ASSERT_NE(mixer.Find("Surf"), nullptr);
+    EXPECT_TRUE(mixer.Find("Surf")->loop);
+    EXPECT_EQ(mixer.Find("Beep")->samples.size(), static_cast<size_t>(0.2f * kRate));
+    EXPECT_NE(mixer.Play("Surf"), 0);
 }
 
 }  // namespace
