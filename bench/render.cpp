@@ -301,8 +301,7 @@ void BM_RenderBeach(benchmark::State& state) {
     }
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) scene.world->Step(1.f / 60.f);
-    state.counters["cpu_ms_all_threads"] =
-        (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    CountCpuPerIteration(state, cpuStart);
     const RenderStats& stats = scene.renderer->Stats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
@@ -374,8 +373,7 @@ void BM_GameFrame(benchmark::State& state) {
     for (int i = 0; i < 90; ++i) game.Frame();  // past the curtain's fade
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) game.Frame();
-    state.counters["cpu_ms_all_threads"] =
-        (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    CountCpuPerIteration(state, cpuStart);
     state.counters["draw_calls"] = game.renderer->Stats().drawCalls;
     state.counters["triangles"] = game.renderer->Stats().triangles;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -84,8 +84,7 @@ void BM_GameFrame(benchmark::State& state) {
     WriteScreenshot(windowed.renderer, state.range(0));
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) windowed.game.Frames(1);
-    state.counters["cpu_ms_all_threads"] =
-        (ProcessCpuSeconds() - cpuStart) * 1000.0 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    CountCpuPerIteration(state, cpuStart);
     if (overlay && !WindowedGame::Revealing()) state.SkipWithError("the overlay closed while measured");
     const RenderStats& stats = windowed.renderer.Stats();
     state.counters["draw_calls"] = stats.drawCalls;

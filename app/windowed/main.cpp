@@ -6,7 +6,6 @@
 #include "app/Runtime.h"
 #include "app/StartErrors.h"
 #include "app/windowed/WindowedGame.h"
-#include "engine/storage/Resources.h"
 
 namespace {
 
