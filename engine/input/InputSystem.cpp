@@ -74,6 +74,8 @@ bool InputSystem::Apply(const InputEvent& event) {
             [[fallthrough]];  // a finger that is already down moves
         case Kind::TouchMove:
             if (touch) {
+                // A touch that landed this frame is reported where it landed; its moves wait for the next frame.
+                if (touch->phase == TouchPhase::Began) return false;
                 touch->deltaPosition += event.position - touch->position;
                 touch->position = event.position;
             }

@@ -53,6 +53,17 @@ TEST_F(InputSystemTest, TapWithinOneFrameLandsThenLiftsNextFrame) {
     ExpectTouch(TouchPhase::Began, {50, 60}, {0, 0});
 }
 
+TEST_F(InputSystemTest, TouchThatLandsAndMovesWithinOneFrameMovesInTheNext) {
+    source.TouchDown(100, 200);
+    source.TouchMove(160, 200);
+    test.Frame();
+    ExpectTouch(TouchPhase::Began, {100, 200}, {0, 0});
+    test.Frame();
+    ExpectTouch(TouchPhase::Moved, {160, 200}, {60, 0});
+    test.Frame();
+    ExpectTouch(TouchPhase::Stationary, {160, 200}, {0, 0});
+}
+
 TEST_F(InputSystemTest, ScriptedTouchIsTheLeftMouseButton) {
     source.TouchDown(300, 400);
     test.Frame();
