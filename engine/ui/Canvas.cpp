@@ -23,11 +23,12 @@ void CollectGraphics(const Transform& node, std::vector<const Canvas*>& canvases
 
 float Canvas::ScaleFactor() const {
     return ScaleFactorFor({static_cast<float>(ScreenSize::Width()), static_cast<float>(ScreenSize::Height())},
-                          referenceResolution, matchWidthOrHeight);
+                          referenceResolution, matchWidthOrHeight, expand);
 }
 
-float Canvas::ScaleFactorFor(Vector2 screenSize, Vector2 reference, float match) {
+float Canvas::ScaleFactorFor(Vector2 screenSize, Vector2 reference, float match, bool expand) {
     if (reference.x <= 0 || reference.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1.f;
+    if (expand) return std::min(screenSize.x / reference.x, screenSize.y / reference.y);
     const float logWidth = std::log2(screenSize.x / reference.x);
     const float logHeight = std::log2(screenSize.y / reference.y);
     return std::exp2(Math::Lerp(logWidth, logHeight, match));

@@ -1,6 +1,6 @@
 #pragma once
 // A screen-space overlay canvas: the top of a tree of rectangles and graphics, drawn over the 3D view.
-// It scales with the screen: a reference resolution is matched by width, by height or in between.
+// It scales with the screen: a reference resolution is matched by width, by height or in between, or fitted.
 #include <cstdint>
 #include <vector>
 
@@ -20,12 +20,16 @@ public:
     Vector2 referenceResolution{1080.f, 1920.f};
     /// 0 matches the width, 1 the height, values between blend the two on a logarithmic scale.
     float matchWidthOrHeight = 0.f;
+    /// Instead of matching, the largest scale that keeps the whole reference on screen: a screen wider or
+    /// taller than the reference's shape gets room at its sides, never a layout cut off or crowding the view.
+    bool expand = false;
     /// Canvases with a higher order are drawn later, on top.
     int sortOrder = 0;
 
     /// Screen pixels per canvas unit on the current screen.
     float ScaleFactor() const;
-    static float ScaleFactorFor(Vector2 screenSize, Vector2 referenceResolution, float matchWidthOrHeight);
+    static float ScaleFactorFor(Vector2 screenSize, Vector2 referenceResolution, float matchWidthOrHeight,
+                                bool expand = false);
 
     /// Not below another canvas.
     bool IsRootCanvas() const;

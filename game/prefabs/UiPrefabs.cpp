@@ -4,7 +4,7 @@
 //   "layer": 3,
 //   "rect":   { "anchorMin": [x, y], "anchorMax": [x, y], "pivot": [x, y], "anchoredPosition": [x, y],
 //               "sizeDelta": [w, h], "stretch": true (anchors 0..1, no size delta) },
-//   "canvas": { "referenceResolution": [w, h], "matchWidthOrHeight": 0, "sortOrder": 0 },
+//   "canvas": { "referenceResolution": [w, h], "matchWidthOrHeight": 0, "expand": false, "sortOrder": 0 },
 //   "canvasGroup": { "alpha": 1, "interactable": true, "blocksRaycasts": true },
 //   "image":  { "color": "#RRGGBBAA", "sprite": "Circle", "raycastTarget": true, "preserveAspect": false },
 //   "text":   { "text": "0", "fontSize": 36, "color": ..., "alignment": "MiddleLeft", "bold": false,
@@ -82,6 +82,7 @@ void BuildElement(GameObject& object, const Json& data) {
         auto* canvas = object.AddComponent<Canvas>();
         canvas->referenceResolution = Vec2(canvasData, "referenceResolution", canvas->referenceResolution);
         canvas->matchWidthOrHeight = Float(canvasData, "matchWidthOrHeight", canvas->matchWidthOrHeight);
+        canvas->expand = Boolean(canvasData, "expand", canvas->expand);
         canvas->sortOrder = Int(canvasData, "sortOrder", canvas->sortOrder);
     }
     if (data.contains("canvasGroup")) {

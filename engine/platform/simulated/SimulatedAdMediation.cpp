@@ -113,6 +113,7 @@ void SimulatedAdMediation::OpenCard(CardKind kind) {
     root->AddComponent<RectTransform>();
     auto* canvas = root->AddComponent<Canvas>();
     canvas->sortOrder = kCardSortOrder;
+    canvas->expand = true;
     // Catches every press, so nothing below the card can be touched; the layout gives it its colour.
     root->AddComponent<Image>();
 

@@ -40,6 +40,22 @@ TEST_F(CanvasTest, ScaleMatchesWidthHeightOrBetween) {
     }
 }
 
+TEST_F(CanvasTest, ExpandFitsTheWholeReferenceOnScreen) {
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {
+        {540, 960, 0.5f}, {1080, 2400, 1.f}, {1280, 720, 0.375f}, {1536, 2048, 1.066667f},
+    };
+    Canvas* canvas = AddCanvas("Canvas");
+    canvas->expand = true;
+    for (const Case& c : cases) {
+        ScreenSize::SetSize(c.width, c.height);
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.width << "x" << c.height;
+    }
+}
+
 // A bottom bar stretched across a half-size screen, and a scaled badge in its top-right corner.
 TEST_F(RectTransformTest, ChildRectsFollowAnchorsPivotAndParentChain) {
     ScreenSize::SetSize(540, 960);  // canvas scale 0.5: the canvas is 1080 x 1920 units
