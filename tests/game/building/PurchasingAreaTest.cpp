@@ -124,6 +124,39 @@ TEST_F(PurchasingAreaTest, LeavingStopsThePaymentsAndComingBackStartsThemAgain) 
     EXPECT_GE(area->CurrentBank(), bankOutside + 200);
 }
 
+TEST_F(PurchasingAreaTest, ComingBackWithinATickRunsASecondRoutineBesideTheFirst) {
+    PurchasingArea* area = MakeArea("Hut", Vector3{0.f}, 100000);
+    Start(100000);
+    Enter(*area);
+    Leave();
+    Enter(*area);  // the first routine has not reached its first tick yet
+    const int bank = area->CurrentBank();
+    test.Seconds(1.f);
+    EXPECT_GE(area->CurrentBank() - bank, 1800) << "two payments every 0.1 s";
+}
+
+TEST_F(PurchasingAreaTest, ASecondBodyIsIgnoredButItsLeavingEndsThePayments) {
+    PurchasingArea* area = MakeArea("Hut", Vector3{0.f}, 100000);
+    Start(100000);
+    Enter(*area);
+    GameObject* other = test.Create("Visitor");
+    other->transform().SetPosition({0.6f, 0.f, 0.6f});
+    auto* otherBody = other->AddComponent<Rigidbody>();
+    otherBody->mass = 1.f;
+    other->AddComponent<SphereCollider>()->radius = 0.3f;
+    test.Seconds(0.5f);
+    EXPECT_GE(area->CurrentBank(), 400) << "one routine, paying for the player";
+    EXPECT_TRUE(pusher->pushes.empty());
+
+    other->transform().SetPosition(kAway + Vector3{5.f, 0.f, 0.f});
+    otherBody->SetVelocity(Vector3{0.f});
+    test.Seconds(0.2f);
+    EXPECT_FALSE(area->IsUsed()) << "the player still stands in it";
+    const int bank = area->CurrentBank();
+    test.Seconds(1.f);
+    EXPECT_EQ(area->CurrentBank(), bank);
+}
+
 TEST_F(PurchasingAreaTest, EachPaymentFliesTheTopItemIntoTheArea) {
     PurchasingArea* area = MakeArea("Hut", {3.f, 0.f, 0.f}, 2000);
     Start(250);
