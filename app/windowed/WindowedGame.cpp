@@ -1,6 +1,7 @@
 #include "app/windowed/WindowedGame.h"
 
 #include <chrono>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -49,14 +50,33 @@ GameWindow& OpenWindow(std::unique_ptr<GameWindow>& window, const Options& optio
     return *window;
 }
 
+/// The sound device opens on its own thread while the game starts (probing the system's sound servers takes
+/// longer than drawing the first frames); the mixer holds its voices until it is there. Started once the
+/// window's SDL subsystems are up, so that no two threads start SDL subsystems at once.
+std::future<std::unique_ptr<IAudioOutput>> OpenAudioLater() {
+#ifdef __EMSCRIPTEN__
+    constexpr auto kPolicy = std::launch::deferred;  // no threads in the browser: opened when first needed
+#else
+    constexpr auto kPolicy = std::launch::async;
+#endif
+    return std::async(kPolicy, []() -> std::unique_ptr<IAudioOutput> {
+        std::string error;
+        auto output = SdlAudioOutput::Open(Mixer::kDefaultRate, &error);
+        // Without a device the game plays on silent; the mixer still records what it would play.
+        if (!output) std::cerr << "sandscan: no sound (" + error + ")\n";
+        return output;
+    });
+}
+
 }  // namespace
 
 struct WindowedGame::Parts {
     Parts(const Options& options, SteadyClock::time_point start)
-        : window(OpenWindow(windowHolder, options)), runtime(options), processStart(start) {}
+        : window(OpenWindow(windowHolder, options)), audio(OpenAudioLater()), runtime(options), processStart(start) {}
 
     std::unique_ptr<GameWindow> windowHolder;
     GameWindow& window;
+    std::future<std::unique_ptr<IAudioOutput>> audio;  // until the mixer takes it
     Runtime runtime;
     Renderer* renderer = nullptr;
     SdlInputSource* live = nullptr;
@@ -71,13 +91,7 @@ WindowedGame::WindowedGame(const Options& options, SteadyClock::time_point proce
     : _parts(std::make_unique<Parts>(options, processStart)) {
     Parts& p = *_parts;
     World& world = p.runtime.world();
-    // Without a device the game plays on silent; the mixer still records what it would play.
-    std::string audioError;
-    if (auto output = SdlAudioOutput::Open(Mixer::kDefaultRate, &audioError)) {
-        Mixer::Install(world).SetOutput(std::move(output));
-    } else {
-        std::cerr << "sandscan: no sound (" << audioError << ")\n";
-    }
+    Mixer::Install(world).SetOutputLater(std::move(p.audio));
     RendererOptions renderOptions;
     renderOptions.shaderDirectory = (Resources::Root() / "shaders").string();
     renderOptions.smoothEdges = options.smoothEdges;
@@ -139,9 +153,11 @@ bool WindowedGame::Step() {
     if (!p.runtime.Frame(p.delta)) return false;
 #ifndef __EMSCRIPTEN__
     // Unless vsync holds frames to a faster display, a frame that finished early sleeps out the rest of 1/60 s.
-    // (A browser paces its animation frames itself.)
+    // The first has no frame before it to keep pace with: the next follows at once. (A browser paces its
+    // animation frames itself.)
     constexpr auto kFrameBudget = std::chrono::microseconds(16667);
-    if (const auto spent = SteadyClock::now() - p.last; spent < kFrameBudget && !p.window.VsyncAbove60()) {
+    const bool paced = p.stats->framesPresented > 0;
+    if (const auto spent = SteadyClock::now() - p.last; paced && spent < kFrameBudget && !p.window.VsyncAbove60()) {
         std::this_thread::sleep_for(kFrameBudget - spent);
     }
 #endif
