@@ -14,6 +14,7 @@
 #include "engine/platform/desktop/SdlAudioOutput.h"
 #include "engine/platform/desktop/SdlInputSource.h"
 #include "engine/platform/simulated/SimulatedAdMediation.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/gl/GameWindow.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/services/Services.h"
@@ -41,9 +42,30 @@ WindowOptions WindowFor(const Options& options) {
     return windowOptions;
 }
 
+#ifndef __EMSCRIPTEN__
+/// The glyphs of the interface's numbers and words, in its face: rasterised on a worker thread while the window
+/// opens (half a millisecond each, a quarter of the first game frame), so the first frame finds them made. The
+/// atlas is the worker's alone until the window is open. (A browser has no thread to spare: it makes them as
+/// they are first drawn.)
+std::future<void> PrepareGlyphs() {
+    return std::async(std::launch::async, [] {
+        constexpr std::string_view kInterfaceCharacters =
+            "0123456789$ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,!?/:+-%";
+        GlyphAtlas& atlas = GlyphAtlas::Instance();
+        for (const char c : kInterfaceCharacters) atlas.GetGlyph(static_cast<char32_t>(c), FontWeight::Bold);
+    });
+}
+#endif
+
 /// The window comes first: the runtime's scenes size themselves to its drawable.
 GameWindow& OpenWindow(std::unique_ptr<GameWindow>& window, const Options& options) {
+#ifndef __EMSCRIPTEN__
+    std::future<void> glyphs = PrepareGlyphs();
+#endif
     window = std::make_unique<GameWindow>(WindowFor(options));
+#ifndef __EMSCRIPTEN__
+    glyphs.get();  // a missing font is reported here
+#endif
     ScreenSize::SetSize(window->Width(), window->Height());
     Services::Install(std::make_unique<SimulatedAdMediation>(BuildAdCard));
     Services::Install(std::make_unique<GamepadHaptics>());
