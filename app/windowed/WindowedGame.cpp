@@ -93,8 +93,8 @@ std::future<std::unique_ptr<IAudioOutput>> OpenAudioLater() {
 }  // namespace
 
 struct WindowedGame::Parts {
-    Parts(const Options& options, SteadyClock::time_point start)
-        : window(OpenWindow(windowHolder, options)), audio(OpenAudioLater()), runtime(options), processStart(start) {}
+    explicit Parts(const Options& options)
+        : window(OpenWindow(windowHolder, options)), audio(OpenAudioLater()), runtime(options) {}
 
     std::unique_ptr<GameWindow> windowHolder;
     GameWindow& window;
@@ -103,14 +103,13 @@ struct WindowedGame::Parts {
     Renderer* renderer = nullptr;
     SdlInputSource* live = nullptr;
     FrontEndStats* stats = nullptr;
-    SteadyClock::time_point processStart;
     SteadyClock::time_point last = SteadyClock::now();
     float delta = 1.f / 60.f;
     float presentedSeconds = 0;
 };
 
 WindowedGame::WindowedGame(const Options& options, SteadyClock::time_point processStart)
-    : _parts(std::make_unique<Parts>(options, processStart)) {
+    : _parts(std::make_unique<Parts>(options)) {
     Parts& p = *_parts;
     World& world = p.runtime.world();
     Mixer::Install(world).SetOutputLater(std::move(p.audio));
@@ -142,9 +141,10 @@ WindowedGame::WindowedGame(const Options& options, SteadyClock::time_point proce
         stats.drawCalls = renderer.Stats().drawCalls;
         stats.triangles = renderer.Stats().triangles;
         stats.frameTime = renderer.Stats().frameTime;
-        if (stats.firstGameFrameSeconds == 0 && world.ActiveSceneName() == "Game") {
-            stats.firstGameFrameSeconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - processStart).count();
-        }
+        if (renderer.Stats().framesPresented == 0) return;
+        const float sinceStart = std::chrono::duration<float>(SteadyClock::now() - processStart).count();
+        if (stats.firstFrameSeconds == 0) stats.firstFrameSeconds = sinceStart;
+        if (stats.firstGameFrameSeconds == 0 && world.ActiveSceneName() == "Game") stats.firstGameFrameSeconds = sinceStart;
     });
 }
 
@@ -175,8 +175,8 @@ bool WindowedGame::Step() {
     if (!p.runtime.Frame(p.delta)) return false;
 #ifndef __EMSCRIPTEN__
     // Unless vsync holds frames to a faster display, a frame that finished early sleeps out the rest of 1/60 s.
-    // The first has no frame before it to keep pace with: the next follows at once. (A browser paces its
-    // animation frames itself.)
+    // Until one has been presented there is nothing to keep pace with: the next frame follows at once. (A
+    // browser paces its animation frames itself.)
     constexpr auto kFrameBudget = std::chrono::microseconds(16667);
     const bool paced = p.stats->framesPresented > 0;
     if (const auto spent = SteadyClock::now() - p.last; paced && spent < kFrameBudget && !p.window.VsyncAbove60()) {
@@ -187,13 +187,15 @@ bool WindowedGame::Step() {
     p.delta = std::chrono::duration<float>(now - p.last).count();
     p.last = now;
     FrontEndStats& stats = *p.stats;
-    if (stats.framesPresented++ == 0) {
-        stats.firstFrameSeconds = std::chrono::duration<float>(now - p.processStart).count();
+    const int presented = p.renderer->Stats().framesPresented;
+    if (presented == stats.framesPresented) return true;  // nothing shown yet
+    if (stats.framesPresented == 0) {
         if (onFirstFrame) onFirstFrame();
     } else {
         p.presentedSeconds += p.delta;
-        stats.meanFrameSeconds = p.presentedSeconds / static_cast<float>(stats.framesPresented - 1);
+        stats.meanFrameSeconds = p.presentedSeconds / static_cast<float>(presented - 1);
     }
+    stats.framesPresented = presented;
     return true;
 }
 
