@@ -115,11 +115,6 @@ void Mixer::SetPaused(bool paused) {
     for (Voice& v : _voices) v.held = paused;
 }
 
-void Mixer::SetOutput(std::unique_ptr<IAudioOutput> output) {
-    _openingOutput = {};
-    _output = std::move(output);
-}
-
 void Mixer::SetOutputLater(std::future<std::unique_ptr<IAudioOutput>> output) {
     _output = nullptr;
     _openingOutput = std::move(output);

@@ -64,8 +64,7 @@ public:
     void SetPaused(bool paused);
     bool Paused() const { return _paused; }
 
-    void SetOutput(std::unique_ptr<IAudioOutput> output);
-    /// An output still opening (on another thread, so start-up need not wait for the device); until it is
+    /// The output, still opening (on another thread, so start-up need not wait for the device); until it is
     /// there the voices wait where they are, so nothing started meanwhile goes unheard. nullptr: no device.
     void SetOutputLater(std::future<std::unique_ptr<IAudioOutput>> output);
     IAudioOutput* Output() const { return _output.get(); }
