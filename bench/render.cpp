@@ -390,8 +390,8 @@ BENCHMARK(BM_GameFrame)
     ->UseRealTime()
     ->MinTime(3.0);
 
-// The player's start as the desktop runs it (window, sound device, renderer, the boot scene's frame) to the
-// first presented frame of the game scene: the state dump's render.firstGameFrameSeconds, in process.
+// The player's start as the desktop runs it (window, sound device, renderer, the boot scene) to the first
+// presented frame of the game scene: the state dump's render.firstGameFrameSeconds, in process.
 void BM_StartToFirstGameFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run under Xvfb");
