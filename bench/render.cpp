@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/FrontEndStats.h"
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "app/windowed/WindowedGame.h"
 #include "bench/ProcessCpu.h"
 #include "engine/core/Random.h"
 #include "engine/core/ScreenSize.h"
@@ -388,22 +390,29 @@ BENCHMARK(BM_GameFrame)
     ->UseRealTime()
     ->MinTime(3.0);
 
-// Opening the window to the first presented frame of the game scene (the boot scene's frame before it).
+// The player's start as the desktop runs it (window, sound device, renderer, the boot scene) to the first
+// presented frame of the game scene: the state dump's render.firstGameFrameSeconds, in process.
 void BM_StartToFirstGameFrame(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no DISPLAY: run under Xvfb");
         return;
     }
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "sandscan-bench-start";
+    Options options;
+    options.dataDir = data;
+    options.width = 540;
+    options.height = 960;
     for (auto _ : state) {
-        auto game = std::make_unique<GameInWindow>(540, 960);
-        // A scene loaded in a frame is drawn in that frame.
-        while (game->runtime->world().ActiveSceneName() != "Game") game->Frame();
-        state.PauseTiming();
+        std::filesystem::remove_all(data);
+        auto game = std::make_unique<WindowedGame>(options, std::chrono::steady_clock::now());
+        while (game->world().ActiveSceneName() != "Game") game->Step();
+        state.SetIterationTime(game->world().GetSubsystem<FrontEndStats>()->firstGameFrameSeconds);
         game.reset();
-        state.ResumeTiming();
+        Lighting::Current() = Lighting{};
     }
+    std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_StartToFirstGameFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_StartToFirstGameFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

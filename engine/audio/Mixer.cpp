@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -34,14 +35,21 @@ Mixer::~Mixer() {
 Mixer& Mixer::Install(World& world) {
     if (auto* existing = world.GetSubsystem<Mixer>()) return *existing;
     auto& mixer = world.AddSubsystem<Mixer>();
-    world.AddHook(FrameStage::Render, [&mixer] {
-        if (mixer._output) {
-            mixer._output->Pump(mixer);
-        } else {
-            mixer.AdvanceHeadless(Clock::UnscaledDeltaTime());
-        }
-    });
+    world.AddHook(FrameStage::Render, [&mixer] { mixer.Pump(Clock::UnscaledDeltaTime()); });
     return mixer;
+}
+
+void Mixer::Pump(float seconds) {
+    if (_openingOutput.valid()) {
+        // A deferred one (no threads in the browser) opens here, when first asked for.
+        if (_openingOutput.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return;
+        _output = _openingOutput.get();
+    }
+    if (_output) {
+        _output->Pump(*this);
+    } else {
+        AdvanceHeadless(seconds);
+    }
 }
 
 void Mixer::Add(Sound sound) {
@@ -107,7 +115,10 @@ void Mixer::SetPaused(bool paused) {
     for (Voice& v : _voices) v.held = paused;
 }
 
-void Mixer::SetOutput(std::unique_ptr<IAudioOutput> output) { _output = std::move(output); }
+void Mixer::SetOutputLater(std::future<std::unique_ptr<IAudioOutput>> output) {
+    _output = nullptr;
+    _openingOutput = std::move(output);
+}
 
 void Mixer::Mix(float* stereo, size_t frames) {
     if (_scratch.size() < frames) _scratch.resize(frames);

@@ -64,8 +64,12 @@ public:
     void SetPaused(bool paused);
     bool Paused() const { return _paused; }
 
-    void SetOutput(std::unique_ptr<IAudioOutput> output);
+    /// The output, still opening (on another thread, so start-up need not wait for the device); until it is
+    /// there the voices wait where they are, so nothing started meanwhile goes unheard. nullptr: no device.
+    void SetOutputLater(std::future<std::unique_ptr<IAudioOutput>> output);
     IAudioOutput* Output() const { return _output.get(); }
+    /// Once a frame: feeds the output, or without one advances the voices by the frame's `seconds`.
+    void Pump(float seconds);
 
     /// Mixes `frames` stereo frames (interleaved left, right) and advances the voices. Never above ±1.
     void Mix(float* stereo, size_t frames);
@@ -93,6 +97,7 @@ private:
     std::deque<Played> _history;
     std::vector<float> _scratch;
     std::unique_ptr<IAudioOutput> _output;
+    std::future<std::unique_ptr<IAudioOutput>> _openingOutput;
     int _nextVoice = 1;
     float _master = 1;  // follows _enabled smoothly
     bool _enabled = true;

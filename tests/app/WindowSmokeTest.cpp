@@ -55,10 +55,12 @@ TEST(WindowSmokeTest, BeachRendersAndThePlayerIsDrawnWhereTheCameraProjectsIt) {
                                              [](const auto& a, const auto& b) { return a.second < b.second; });
     EXPECT_LT(background->second, static_cast<int>(image.width * image.height / 16 * 0.8));
 
-    // Start-up is timed to the boot scene's frame and to the first frame of the game after it.
+    // Start-up is timed to the first frame presented, which is the game's own: the boot scene shows nothing.
     const auto render = run.Dump()["render"];
     ASSERT_TRUE(render["firstGameFrameSeconds"].is_number()) << run.out;
-    EXPECT_GT(render["firstGameFrameSeconds"].get<float>(), render["firstFrameSeconds"].get<float>());
+    EXPECT_GT(render["firstGameFrameSeconds"].get<float>(), 0.f);
+    EXPECT_EQ(render["firstGameFrameSeconds"].get<float>(), render["firstFrameSeconds"].get<float>());
+    EXPECT_EQ(render["framesPresented"].get<int>(), 29) << "30 frames, the boot scene's not shown";
 
     // The player: around its projected point many pixels differ from what lies a little further away.
     const auto screen = run.Dump()["view"]["playerScreen"];

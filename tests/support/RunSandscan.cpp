@@ -74,6 +74,8 @@ RunResult RunHeadless(const std::vector<std::string>& args, const std::vector<st
     return Run(args, environment, true);
 }
 
-RunResult RunWindowed(const std::vector<std::string>& args) {
-    return Run(args, {"ASAN_OPTIONS=detect_leaks=0", "LP_NUM_THREADS=2"}, false);
+RunResult RunWindowed(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
+    std::vector<std::string> variables{"ASAN_OPTIONS=detect_leaks=0", "LP_NUM_THREADS=2"};
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    return Run(args, variables, false);
 }

@@ -32,4 +32,4 @@ private:
 /// Runs `sandscan` with these arguments; "--headless" is added first.
 RunResult RunHeadless(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});
 /// Runs `sandscan` in a window on the current display (Mesa leaks are not reported).
-RunResult RunWindowed(const std::vector<std::string>& args);
+RunResult RunWindowed(const std::vector<std::string>& args, const std::vector<std::string>& environment = {});

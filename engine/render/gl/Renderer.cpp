@@ -21,6 +21,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/render/gl/GameWindow.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -104,8 +105,12 @@ void Renderer::CountDraw(GLsizei indexCount, GLsizei instances) {
 }
 
 void Renderer::RenderAndPresent() {
+    // A world with nothing to show (the boot scene) leaves the window as it opened: the first frame presented
+    // is the game's own, not an empty one before it.
+    if (_stats.framesPresented == 0 && Camera::AllCameras().empty() && !_world.FindObjectOfType<Canvas>()) return;
     RenderFrame();
     _window.SwapBuffers();
+    ++_stats.framesPresented;
     const double now = Seconds();
     if (_lastPresent > 0) {
         const auto interval = static_cast<float>(now - _lastPresent);

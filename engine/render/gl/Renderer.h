@@ -41,6 +41,8 @@ struct RenderStats {
     float frameTime = 0;
     /// Seconds of CPU time the last frame's drawing took.
     float renderTime = 0;
+    /// Frames presented so far. None is until the world has a camera or an interface to show.
+    int framesPresented = 0;
 };
 
 class Renderer : public Subsystem {

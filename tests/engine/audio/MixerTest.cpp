@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/Synth.h"
@@ -42,6 +43,20 @@ Mix MixFor(Mixer& mixer, float seconds) {
 class MixerTest : public ::testing::Test {
 protected:
     Mixer mixer{kRate};
+};
+
+/// A device that takes a tenth of a second each time it is pumped and keeps the loudest sample it got.
+class RecordingOutput : public IAudioOutput {
+public:
+    explicit RecordingOutput(float* peak) : _peak(peak) {}
+    void Pump(Mixer& mixer) override {
+        std::vector<float> block(2 * kRate / 10);
+        mixer.Mix(block.data(), block.size() / 2);
+        for (float s : block) *_peak = std::max(*_peak, std::abs(s));
+    }
+
+private:
+    float* _peak;
 };
 
 TEST_F(MixerTest, ManyLoudSoundsAtOnceStayWithinTheirLimitsAndNeverClip) {
@@ -130,6 +145,37 @@ TEST_F(MixerTest, SoundsAddedLaterArriveInOrderBeforeTheNextLookUpOrAdd) {
     EXPECT_TRUE(mixer.Find("Surf")->loop);
     EXPECT_EQ(mixer.Find("Beep")->samples.size(), static_cast<size_t>(0.2f * kRate));
     EXPECT_NE(mixer.Play("Surf"), 0);
+}
+
+TEST_F(MixerTest, VoicesWaitForAnOutputStillOpeningAndThenPlayFromTheirStart) {
+    std::promise<std::unique_ptr<IAudioOutput>> opening;
+    mixer.SetOutputLater(opening.get_future());
+    mixer.Add(Loud("Beep", 0.15f, 1));
+    const int beep = mixer.Play("Beep");
+    for (int frame = 0; frame < 30; ++frame) mixer.Pump(1.f / 60);
+    EXPECT_TRUE(mixer.IsPlaying(beep)) << "half a second passed while the device opened: nothing was heard yet";
+
+    float peak = 0;
+    opening.set_value(std::make_unique<RecordingOutput>(&peak));
+    mixer.Pump(1.f / 60);
+    ASSERT_NE(mixer.Output(), nullptr);
+    EXPECT_GT(peak, 0.5f);
+    EXPECT_TRUE(mixer.IsPlaying(beep)) << "a tenth of a second of it is played, not its end";
+    mixer.Pump(1.f / 60);
+    EXPECT_FALSE(mixer.IsPlaying(beep));
+}
+
+TEST_F(MixerTest, WithoutADeviceInTheEndTheVoicesAdvanceAsTheFramesGo) {
+    std::promise<std::unique_ptr<IAudioOutput>> opening;
+    mixer.SetOutputLater(opening.get_future());
+    mixer.Add(Loud("Beep", 0.15f, 1));
+    const int beep = mixer.Play("Beep");
+    opening.set_value(nullptr);
+    mixer.Pump(0.1f);
+    EXPECT_EQ(mixer.Output(), nullptr);
+    EXPECT_TRUE(mixer.IsPlaying(beep));
+    mixer.Pump(0.1f);
+    EXPECT_FALSE(mixer.IsPlaying(beep));
 }
 
 }  // namespace

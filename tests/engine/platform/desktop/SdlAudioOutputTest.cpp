@@ -25,6 +25,31 @@ private:
     const char* _name;
 };
 
+/// The disk driver's file: stereo float samples.
+std::vector<float> ReadSamples(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
+
+struct Level {
+    float peak = 0;
+    double rms = 0;
+};
+
+Level LevelOf(const std::vector<float>& samples) {
+    Level level;
+    double energy = 0;
+    for (float s : samples) {
+        level.peak = std::max(level.peak, std::abs(s));
+        energy += static_cast<double>(s) * s;
+    }
+    level.rms = samples.empty() ? 0 : std::sqrt(energy / static_cast<double>(samples.size()));
+    return level;
+}
+
 TEST(SdlAudioOutputTest, TheDiskDriverGetsABusyMixThatIsNotSilentAndDoesNotClip) {
     TempDir dir;
     const auto file = dir.Path() / "mix.raw";
@@ -48,20 +73,26 @@ TEST(SdlAudioOutputTest, TheDiskDriverGetsABusyMixThatIsNotSilentAndDoesNotClip)
             SDL_Delay(16);
         }
     }
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> samples(bytes.size() / sizeof(float));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    const std::vector<float> samples = ReadSamples(file);
     ASSERT_GT(samples.size(), 48000u * 2);  // over a second of stereo
-    float peak = 0;
-    double energy = 0;
-    for (float s : samples) {
-        peak = std::max(peak, std::abs(s));
-        energy += static_cast<double>(s) * s;
-    }
-    const double rms = std::sqrt(energy / static_cast<double>(samples.size()));
-    EXPECT_GT(rms, 0.02);
-    EXPECT_LT(peak, 1.f);
+    const Level level = LevelOf(samples);
+    EXPECT_GT(level.rms, 0.02);
+    EXPECT_LT(level.peak, 1.f);
+}
+
+TEST(SdlAudioOutputTest, TheGameInAWindowOpensTheDeviceAsItStartsAndTheBeachIsHeard) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    TempDir dir;
+    const auto file = dir.Path() / "mix.raw";
+    const RunResult run = RunWindowed({"--frames", "60", "--data-dir", dir.Path().string()},
+                                      {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + file.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("no sound"), std::string::npos) << run.err;
+    const std::vector<float> samples = ReadSamples(file);
+    ASSERT_GT(samples.size(), 48000u);  // half a second of stereo at least
+    const Level level = LevelOf(samples);
+    EXPECT_GT(level.rms, 0.01) << "the surf";
+    EXPECT_LT(level.peak, 1.f);
 }
 
 TEST(SdlAudioOutputTest, ADriverThatIsNotThereGivesNoOutputAndSaysWhy) {
