@@ -18,8 +18,11 @@ constexpr const char* kTreasure = "Treasure";
 constexpr const char* kTutorial = "Tutorial";
 }  // namespace
 
+// A second game state destroys itself and leaves the start-up callback to the instance: the callback must not
+// outlive the object it calls.
 void GlobalManager::Awake() {
-    if (Singleton<GlobalManager>::Claim(_instance, *this)) World::Current().DontDestroyOnLoad(&gameObject());
+    if (!Singleton<GlobalManager>::Claim(_instance, *this)) return;
+    World::Current().DontDestroyOnLoad(&gameObject());
     VenmarroSDK::Venmarro::OnInitialized = [this] { Init(); };
 }
 

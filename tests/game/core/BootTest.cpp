@@ -66,6 +66,19 @@ TEST_F(BootTest, SecondGlobalManagerDestroysItsOwnObject) {
     EXPECT_EQ(runtime->world().Find("SecondGlobal"), nullptr);
 }
 
+// A second game state made while the boot scene waits must not take the start-up callback with it.
+TEST_F(BootTest, SecondGlobalManagerDuringBootLeavesTheCallbackToTheFirst) {
+    options.prefs = {{"Money", "40"}};
+    Start();
+    GlobalManager* first = GlobalManager::Instance();
+    ASSERT_NE(first, nullptr);
+    runtime->world().CreateObject("SecondGlobal")->AddComponent<GlobalManager>();
+    Frames(2);
+    EXPECT_EQ(runtime->world().ActiveSceneName(), "Game");
+    EXPECT_EQ(GlobalManager::Instance(), first);
+    EXPECT_EQ(first->Money(), 40);
+}
+
 TEST_F(BootTest, LoadSceneStopsTweensWithoutCompletingThem) {
     Start();
     Frames(3);
