@@ -54,6 +54,26 @@ TEST_F(WorldTest, StepsRunInDocumentedOrder) {
     EXPECT_EQ(g_log, second);
 }
 
+TEST_F(WorldTest, ComponentsStartedLateKeepTheirPlaceInTheStepOrder) {
+    GameObject* pooled = test.Create("Pooled");
+    pooled->SetActive(false);
+    pooled->AddComponent<Recorder>("pooled");
+    GameObject* switched = test.Create("Switched");
+    switched->AddComponent<Recorder>("switched")->SetEnabled(false);
+    test.Create("Live")->AddComponent<Recorder>("live");
+    test.Frames(3);
+    g_log.clear();
+    switched->GetComponent<Recorder>()->SetEnabled(true);
+    pooled->SetActive(true);
+    test.Frame();
+    // Start in the order they were woken; the steps in the order they were made.
+    const std::vector<std::string> expected{
+        "switched.OnEnable", "pooled.Awake",      "pooled.OnEnable",   "switched.Start",
+        "pooled.Start",      "pooled.Update",     "switched.Update",   "live.Update",
+        "pooled.LateUpdate", "switched.LateUpdate", "live.LateUpdate"};
+    EXPECT_EQ(g_log, expected);
+}
+
 }  // namespace
 
 namespace {
