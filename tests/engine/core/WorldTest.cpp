@@ -156,6 +156,28 @@ TEST_F(WorldTest, DestructionIsDeferredAndEmptiesHandles) {
     EXPECT_EQ(test.world().Find("Child"), nullptr);
 }
 
+// World placement is kept between reads: each kind of change up the chain must show in the next read.
+TEST_F(WorldTest, WorldPlacementFollowsEveryChangeUpTheChain) {
+    GameObject* top = test.Create("Top");
+    GameObject* middle = test.Create("Middle", &top->transform());
+    GameObject* leaf = test.Create("Leaf", &middle->transform());
+    Transform& at = leaf->transform();
+    at.SetLocalPosition({0, 0, 1});
+    EXPECT_EQ(at.Position(), Vector3(0, 0, 1));
+    top->transform().SetLocalPosition({5, 0, 0});
+    EXPECT_EQ(at.Position(), Vector3(5, 0, 1));
+    middle->transform().SetLocalScale(Vector3{3.f});
+    EXPECT_EQ(at.Position(), Vector3(5, 0, 3));
+    top->transform().SetLocalRotation(Math::Euler(0, 90, 0));
+    EXPECT_NEAR(glm::distance(at.Position(), Vector3(8, 0, 0)), 0.f, 1e-5f);
+    GameObject* other = test.Create("Other");
+    other->transform().SetLocalPosition({0, 7, 0});
+    middle->transform().SetParent(&other->transform(), false);
+    EXPECT_EQ(at.Position(), Vector3(0, 7, 3));
+    EXPECT_EQ(at.LocalToWorldMatrix(), other->transform().LocalMatrix() * middle->transform().LocalMatrix() *
+                                           at.LocalMatrix());
+}
+
 TEST_F(WorldTest, ReparentingKeepsWorldPlacementOrLocal) {
     GameObject* parent = test.Create("Parent");
     parent->transform().SetPosition({10, 0, 0});
