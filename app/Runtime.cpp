@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "app/StateDump.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Random.h"
@@ -110,6 +111,8 @@ Runtime::Runtime(const Options& options) : _options(options) {
     PhysicsWorld::Install(*_world);
     TweenManager::Install(*_world);
     NavigationWorld::Install(*_world);
+    // Nothing draws a headless run, and no game code reads an animated part.
+    if (options.headless) UnseenPoses::Install(*_world);
     GameAudio::LoadSounds(Mixer::Install(*_world));
     GameSettings::Apply();
     RegisterScenes(*_world);

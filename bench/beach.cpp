@@ -23,6 +23,20 @@ void BM_BeachFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BeachFrame)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// The same frame with another number of visitors, to show what each one costs.
+void BM_BeachFrameVisitors(benchmark::State& state) {
+    {
+        HeadlessGame game("beach-visitors", {{"Tutorial", "0"}});
+        // The beach's manager makes its visitors at its start, the frame after the scene is loaded.
+        while (!AIManager::Instance()) game.Frames(1);
+        AIManager::Instance()->botCount = static_cast<int>(state.range(0));
+        game.Frames(60 * 20);
+        for (auto _ : state) game.runtime().Frame(0);
+        state.counters["visitors"] = static_cast<double>(AIManager::Instance()->Visitors().size());
+    }
+}
+BENCHMARK(BM_BeachFrameVisitors)->Arg(0)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

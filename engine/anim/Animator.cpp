@@ -16,7 +16,13 @@ const std::string kNoState;
 
 }  // namespace
 
+void UnseenPoses::Install(World& world) {
+    if (!world.GetSubsystem<UnseenPoses>()) world.AddSubsystem<UnseenPoses>();
+}
+
 Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+
+void Animator::Awake() { _posesShown = !gameObject().GetWorld().GetSubsystem<UnseenPoses>(); }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
@@ -110,7 +116,7 @@ void Animator::Step(float deltaTime) {
     }
     if (generation == _generation) Advance(_current, deltaTime, *controller, generation);
     if (generation == _generation && !IsInTransition() && !TryTransitions(true)) TryTransitions(false);
-    if (_current.state >= 0) ApplyPose();
+    if (_current.state >= 0 && _posesShown) ApplyPose();
 }
 
 void Animator::Advance(Playback& playback, float deltaTime, const AnimatorController& controller,

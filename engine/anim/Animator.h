@@ -9,7 +9,8 @@
 //   -> the pose is applied: the current state's clip, blended during a cross-fade with the state it leaves.
 // A property that some state animates but the playing one does not returns to its rest value, the local value
 // it had when the animator bound its tracks (at its first step). Track paths that match no object are ignored.
-// After set-up a step allocates nothing, except to list the receivers when an event fires.
+// After set-up a step allocates nothing, except to list the receivers when an event fires. In a world with
+// UnseenPoses the pose is left out: nothing there shows or reads it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Notification.h"
+#include "engine/core/World.h"
 
 class GameObject;
 
@@ -29,6 +31,14 @@ public:
     virtual ~IAnimationEventReceiver() = default;
     /// True when this receiver has a method `function` and ran it.
     virtual bool OnAnimationEvent(const std::string& function) = 0;
+};
+
+/// Installed on a world whose animated poses nothing draws or reads (the headless runner): the animators made
+/// there afterwards play their states, transitions and events as usual but leave the hierarchy as it is.
+class UnseenPoses : public Subsystem {
+public:
+    /// Installing twice keeps the first.
+    static void Install(World& world);
 };
 
 class Animator : public Component {
@@ -64,6 +74,7 @@ public:
     bool IsInTransition() const { return _previous.state >= 0; }
 
 protected:
+    void Awake() override;
     void LateUpdate() override;
 
 private:
@@ -103,6 +114,7 @@ private:
     float _fadeDuration = 0;
     uint32_t _generation = 0;    // changes whenever another state is entered or the controller is replaced
 
+    bool _posesShown = true;
     bool _bindingDirty = true;
     std::vector<Channel> _channels;
     std::vector<std::vector<int>> _trackChannels;  // per state, per track of its clip: channel or -1

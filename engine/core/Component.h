@@ -51,6 +51,7 @@ private:
     friend class World;
 
     GameObject* _gameObject = nullptr;
+    uint64_t _order = 0;  // creation order in the world
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -79,9 +79,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _gameObject->OnParentChanged();
 }
 
-Matrix4 Transform::LocalToWorldMatrix() const {
-    const Matrix4 local = LocalMatrix();
-    return _parent ? _parent->LocalToWorldMatrix() * local : local;
+const Matrix4& Transform::LocalToWorldMatrix() const {
+    const uint64_t stamp = WorldChangeStamp();
+    if (stamp != _worldMatrixStamp) {
+        const Matrix4 local = LocalMatrix();
+        _worldMatrix = _parent ? _parent->LocalToWorldMatrix() * local : local;
+        _worldMatrixStamp = stamp;
+    }
+    return _worldMatrix;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }

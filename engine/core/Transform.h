@@ -63,7 +63,8 @@ public:
     Vector3 Up() const { return Rotation() * Math::Up; }
 
     Matrix4 LocalMatrix() const { return Math::TRS(_localPosition, _localRotation, _localScale); }
-    Matrix4 LocalToWorldMatrix() const;
+    /// Kept from the last call while the world change stamp stays the same.
+    const Matrix4& LocalToWorldMatrix() const;
     Matrix4 WorldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
@@ -96,4 +97,6 @@ private:
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1.f};
     uint64_t _changeStamp = ++_lastStamp;
+    mutable Matrix4 _worldMatrix{1.f};
+    mutable uint64_t _worldMatrixStamp = 0;  // the world change stamp _worldMatrix was made at; 0: none yet
 };

@@ -113,8 +113,8 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 // ---------------------------------------------------------------- component steps
 
 void World::OnComponentAdded(Component& component) {
+    component._order = _nextOrder++;
     _components.push_back(&component);
-    for (std::vector<Component*>& stepping : _stepping) stepping.push_back(&component);
     for (TypedComponents& typed : _typed) {
         if (typed.matches(component)) typed.items.push_back(&component);
     }
@@ -127,10 +127,12 @@ void World::Awaken(Component& component) {
     component.Awake();
     if (component._destroyPending) return;
     _pendingStart.emplace_back(&component);
+    _startsPending = true;
     if (component._enabled && component.gameObject().ActiveInHierarchy()) EnableComponent(component);
 }
 
 void World::EnableComponent(Component& component) {
+    _startsPending = true;
     if (component._enableCalled) return;
     component._enableCalled = true;
     component.OnEnable();
@@ -155,8 +157,11 @@ void World::RunPendingCreation() {
 }
 
 void World::RunStartSteps() {
-    // The components that keep waiting (disabled or inactive) move to the front, in order. A start step may
-    // add components; they join the same pass.
+    // Components wait while disabled or inactive; until one is enabled, activated or added, all keep waiting.
+    if (!_startsPending) return;
+    _startsPending = false;
+    // The components that keep waiting move to the front, in order. A start step may add components; they join
+    // the same pass.
     size_t waiting = 0;
     for (size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* component = _pendingStart[i].Get();
@@ -167,9 +172,18 @@ void World::RunStartSteps() {
             continue;
         }
         component->_started = true;
+        AddToSteps(*component);
         component->Start();
     }
     _pendingStart.resize(waiting);
+}
+
+void World::AddToSteps(Component& component) {
+    for (std::vector<Stepper>& stepping : _stepping) {
+        const auto place = std::upper_bound(stepping.begin(), stepping.end(), component._order,
+                                            [](uint64_t order, const Stepper& entry) { return order < entry.order; });
+        stepping.insert(place, {component._order, &component});
+    }
 }
 
 void World::RunFixedSteps() {
@@ -181,27 +195,29 @@ void World::RunFixedSteps() {
 }
 
 void World::RunUpdates(bool late) {
-    std::vector<Component*>& stepping = _stepping[late ? 1 : 0];
+    std::vector<Stepper>& stepping = _stepping[late ? 1 : 0];
     const auto hasStep = [late](const Component& component) {
         return late ? component._hasLateUpdate : component._hasUpdate;
     };
     bool foundIdle = false;
     const size_t count = stepping.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = stepping[i];
+        Component* component = stepping[i].component;
         if (!component) continue;
         if (!hasStep(*component)) {
             foundIdle = true;
             continue;
         }
-        if (!component->_started || !component->_enabled || !component->gameObject().ActiveInHierarchy()) continue;
+        if (!component->_enabled || !component->gameObject().ActiveInHierarchy()) continue;
         if (late) {
             component->LateUpdate();
         } else {
             component->Update();
         }
     }
-    if (foundIdle) std::erase_if(stepping, [&](const Component* c) { return c && !hasStep(*c); });
+    if (foundIdle) {
+        std::erase_if(stepping, [&](const Stepper& entry) { return entry.component && !hasStep(*entry.component); });
+    }
 }
 
 // ---------------------------------------------------------------- routines
@@ -341,7 +357,11 @@ void World::ProcessSceneLoad() {
 void World::Forget(const Component& component) {
     const auto isIt = [&component](const Component* c) { return c == &component; };
     std::replace_if(_components.begin(), _components.end(), isIt, nullptr);
-    for (std::vector<Component*>& stepping : _stepping) std::replace_if(stepping.begin(), stepping.end(), isIt, nullptr);
+    for (std::vector<Stepper>& stepping : _stepping) {
+        for (Stepper& entry : stepping) {
+            if (isIt(entry.component)) entry.component = nullptr;
+        }
+    }
     for (TypedComponents& typed : _typed) {
         if (typed.matches(component)) std::erase(typed.items, &component);
     }
@@ -351,7 +371,9 @@ void World::Compact() {
     if (!_needsCompaction) return;
     std::erase(_objects, nullptr);
     std::erase(_components, nullptr);
-    for (std::vector<Component*>& stepping : _stepping) std::erase(stepping, nullptr);
+    for (std::vector<Stepper>& stepping : _stepping) {
+        std::erase_if(stepping, [](const Stepper& entry) { return !entry.component; });
+    }
     _needsCompaction = false;
 }
 

@@ -112,6 +112,7 @@ private:
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
     void RunStartSteps();
+    void AddToSteps(Component& component);
     void RunFixedSteps();
     void RunUpdates(bool late);
     void ResumeRoutines();
@@ -136,12 +137,18 @@ private:
     float _fixedAccumulator = 0;
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _components;      // every live component, in creation order
-    // The live components that may have an Update (0) or a LateUpdate (1) step, in creation order; one found to
-    // have none leaves its list.
-    std::vector<Component*> _stepping[2];
+    // The started components that may have an Update (0) or a LateUpdate (1) step, in creation order; one found
+    // to have none leaves its list. A destroyed one is nullptr until the lists are compacted.
+    struct Stepper {
+        uint64_t order;  // the component's place in creation order
+        Component* component;
+    };
+    std::vector<Stepper> _stepping[2];
+    uint64_t _nextOrder = 0;
     mutable std::deque<TypedComponents> _typed;  // a deque: adding a type keeps the others' lists in place
     std::vector<Handle<Component>> _pendingCreation;
     std::vector<Handle<Component>> _pendingStart;
+    bool _startsPending = false;  // a waiting component may have become ready to start since the last pass
     std::vector<GameObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<RoutineEntry> _routines;

@@ -66,6 +66,9 @@ private:
     bool _hasDestination = false;
     bool _arrived = false;
     bool _stoppedApplied = false;
+    bool _parked = false;   // in the crowd, but sitting its steps out
+    bool _settled = false;  // the last crowd step left its position as it was
+    Vector3 _meshPosition{0.f};  // where the last crowd step left it
     Vector3 _destination{0.f};
     Vector3 _positionWritten{0.f};  // the transform as the crowd last left it
 };

@@ -239,6 +239,24 @@ void Steer(const NavMeshAgent& agent, unsigned turn, dtCrowdAgent& crowdAgent) {
     crowdAgent.params = params;
 }
 
+/// At rest for the crowd: no search running, nothing to steer for (no target, or held by isStopped on a path that
+/// reaches its target), no velocity, and the last step left it where it was. Unless another agent comes within
+/// reach, a crowd step leaves such an agent exactly as it is.
+bool Resting(const NavMeshAgent& agent, const dtCrowdAgent& crowdAgent) {
+    if (crowdAgent.state != DT_CROWDAGENT_STATE_WALKING) return false;
+    const bool held = crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID && agent.isStopped &&
+                      crowdAgent.corridor.getLastPoly() == crowdAgent.targetRef;
+    if (crowdAgent.targetState != DT_CROWDAGENT_TARGET_NONE && !held) return false;
+    const auto still = [](const float* v) { return v[0] == 0 && v[1] == 0 && v[2] == 0; };
+    return still(crowdAgent.vel) && still(crowdAgent.dvel);
+}
+
+/// Closer than `reach` on the ground, with room for round-off.
+bool Within(const dtCrowdAgent& a, const dtCrowdAgent& b, float reach) {
+    constexpr float kMargin = 0.1f;
+    return dtVdist2DSqr(a.npos, b.npos) <= (reach + kMargin) * (reach + kMargin);
+}
+
 void Turn(Transform& transform, const float* velocity, float maxDegrees) {
     const Vector3 heading{velocity[0], 0.f, velocity[2]};
     if (heading.x * heading.x + heading.z * heading.z < kTurnSpeed * kTurnSpeed) return;
@@ -327,8 +345,12 @@ void NavigationWorld::SurfacesChanged() {
 }
 
 void NavigationWorld::DropMesh() {
-    for (NavMeshAgent* agent : _agents) agent->_crowdIndex = -1;
+    for (NavMeshAgent* agent : _agents) {
+        agent->_crowdIndex = -1;
+        agent->_parked = false;
+    }
     _crowdCount = 0;
+    _parkedCount = 0;
     _crowd.reset();
     _query.reset();
     _mesh.reset();
@@ -446,6 +468,7 @@ void NavigationWorld::Step(float deltaTime) {
     if (!_crowd || !(deltaTime > 0)) return;
     ++_steps;
     for (NavMeshAgent* agent : _agents) Prepare(*agent);
+    ParkResting();
     _crowd->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : _agents) Follow(*agent, deltaTime);
 }
@@ -469,6 +492,9 @@ void NavigationWorld::Prepare(NavMeshAgent& agent) {
 void NavigationWorld::Follow(NavMeshAgent& agent, float deltaTime) {
     dtCrowdAgent* crowdAgent = CrowdAgent(agent);
     if (!crowdAgent || crowdAgent->state != DT_CROWDAGENT_STATE_WALKING) return;
+    const Vector3 meshPosition{crowdAgent->npos[0], crowdAgent->npos[1], crowdAgent->npos[2]};
+    agent._settled = meshPosition == agent._meshPosition;
+    agent._meshPosition = meshPosition;
     Transform& transform = agent.transform();
     transform.SetPosition({crowdAgent->npos[0], transform.Position().y, crowdAgent->npos[2]});
     // Read back what the transform holds, so that float round-off is not taken for a move by code.
@@ -486,6 +512,67 @@ void NavigationWorld::Follow(NavMeshAgent& agent, float deltaTime) {
     if (agent.updateRotation) Turn(transform, crowdAgent->vel, agent.angularSpeed * deltaTime);
 }
 
+// ---------------------------------------------------------------- resting agents
+
+void NavigationWorld::ParkResting() {
+    _stepping.clear();
+    _resting.clear();
+    for (NavMeshAgent* agent : _agents) {
+        const dtCrowdAgent* crowdAgent = CrowdAgent(*agent);
+        if (!crowdAgent) continue;
+        if (agent->_settled && Resting(*agent, *crowdAgent)) {
+            _resting.push_back({agent, crowdAgent});
+        } else {
+            _stepping.push_back(crowdAgent);
+            Park(*agent, false);
+        }
+    }
+    // Resting agents that touch each other push each other. (One that takes the step and touches a resting agent
+    // reaches it, below.)
+    for (size_t i = 0; i < _resting.size(); ++i) {
+        for (size_t j = i + 1; j < _resting.size(); ++j) {
+            const dtCrowdAgent& a = *_resting[i].crowdAgent;
+            const dtCrowdAgent& b = *_resting[j].crowdAgent;
+            if (Within(a, b, a.params.radius + b.params.radius)) _resting[i].touching = _resting[j].touching = true;
+        }
+    }
+    const auto wake = [this](const RestingAgent& resting) {
+        Park(*resting.agent, false);
+        _stepping.push_back(resting.crowdAgent);
+    };
+    std::erase_if(_resting, [&](const RestingAgent& resting) {
+        if (resting.touching) wake(resting);
+        return resting.touching;
+    });
+    // A resting agent within reach of one that takes the step is its neighbour in it, so takes the step too; in
+    // turn so do the resting agents within its reach.
+    while (!_stepping.empty() && !_resting.empty()) {
+        const dtCrowdAgent& stepping = *_stepping.back();
+        _stepping.pop_back();
+        std::erase_if(_resting, [&](const RestingAgent& resting) {
+            const dtCrowdAgent& crowdAgent = *resting.crowdAgent;
+            const float reach = std::max(crowdAgent.params.collisionQueryRange, stepping.params.collisionQueryRange);
+            if (!Within(crowdAgent, stepping, reach)) return false;
+            wake(resting);
+            return true;
+        });
+    }
+    for (const RestingAgent& resting : _resting) Park(*resting.agent, true);
+}
+
+void NavigationWorld::Park(NavMeshAgent& agent, bool parked) {
+    if (agent._parked == parked) return;
+    // The crowd steps only its active agents; the slot keeps everything else.
+    CrowdAgent(agent)->active = !parked;
+    agent._parked = parked;
+    _parkedCount += parked ? 1 : -1;
+}
+
+void NavigationWorld::WakeAll() {
+    if (_parkedCount == 0) return;
+    for (NavMeshAgent* agent : _agents) Park(*agent, false);
+}
+
 // ---------------------------------------------------------------- agents in the crowd
 
 dtCrowdAgent* NavigationWorld::CrowdAgent(const NavMeshAgent& agent) const {
@@ -494,6 +581,8 @@ dtCrowdAgent* NavigationWorld::CrowdAgent(const NavMeshAgent& agent) const {
 
 void NavigationWorld::Join(NavMeshAgent& agent) {
     if (!_crowd || agent._crowdIndex >= 0 || _crowdCount >= kMaxAgents) return;
+    // A parked agent's slot looks free to the crowd.
+    WakeAll();
     const Vector3 position = agent.transform().Position();
     float at[3];
     ToMesh(position, at);
@@ -502,12 +591,14 @@ void NavigationWorld::Join(NavMeshAgent& agent) {
     if (agent._crowdIndex < 0) return;
     ++_crowdCount;
     agent._positionWritten = position;
+    agent._settled = false;
     agent._stoppedApplied = agent.isStopped;
     if (agent._hasDestination && !agent._arrived) RequestDestination(agent, agent._destination);
 }
 
 void NavigationWorld::Leave(NavMeshAgent& agent) {
     if (agent._crowdIndex < 0) return;
+    Park(agent, false);
     _crowd->removeAgent(agent._crowdIndex);
     agent._crowdIndex = -1;
     --_crowdCount;

@@ -9,8 +9,9 @@
 // are not seen until Bake() is called again.
 //
 // Each frame, after Update and the routines and before LateUpdate, the crowd takes one step of the frame's
-// deltaTime and the agents' transforms follow it. Everything runs on the calling thread with no random numbers,
-// and no clock but the one timing the bake for reports, so equal inputs give equal positions.
+// deltaTime and the agents' transforms follow it. Agents at rest that no stepping agent can reach sit the step
+// out, since it would leave them exactly as they are. Everything runs on the calling thread with no random
+// numbers, and no clock but the one timing the bake for reports, so equal inputs give equal positions.
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,10 @@ private:
     void Halt(NavMeshAgent& agent, bool keepVelocity);
     void Prepare(NavMeshAgent& agent);
     void Follow(NavMeshAgent& agent, float deltaTime);
+    // Resting agents out of the step
+    void ParkResting();
+    void Park(NavMeshAgent& agent, bool parked);
+    void WakeAll();
     float PathLength(const dtCrowdAgent& crowdAgent) const;
 
     // Agent requests (from NavMeshAgent)
@@ -117,6 +122,7 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
     int _crowdCount = 0;
+    int _parkedCount = 0;
     unsigned _steps = 0;  // crowd steps taken, to share out periodic work
     Vector3 _meshMin{0.f};  // bounds of the mesh
     Vector3 _meshMax{0.f};
@@ -126,4 +132,12 @@ private:
     int _bakeCount = 0;
     std::vector<int> _islands;  // by polygon: which connected part of the mesh it belongs to
     mutable std::vector<float> _straightPath;  // scratch for path lengths
+    // Scratch for ParkResting
+    struct RestingAgent {
+        NavMeshAgent* agent;
+        const dtCrowdAgent* crowdAgent;
+        bool touching = false;
+    };
+    std::vector<RestingAgent> _resting;
+    std::vector<const dtCrowdAgent*> _stepping;
 };

@@ -139,6 +139,23 @@ TEST_F(AnimatorTest, DigTriggerPlaysOnceAndItsEndEventFiresOnce) {
     EXPECT_EQ(log->frames["FinishDigging"].size(), 1u);
 }
 
+TEST_F(AnimatorTest, UnseenPosesPlayTheSameStatesAndEventsButLeaveThePose) {
+    UnseenPoses::Install(test.world());
+    Animator& animator = MakeCharacter(std::make_shared<const AnimatorController>(
+        AnimatorController::FromJson(nlohmann::json::parse(kPlayerController))));
+    const Quaternion rest = arm->transform().LocalRotation();
+    test.Frames(10);
+    animator.SetTrigger("Digging");
+    test.Frame();
+    const int digStart = Clock::FrameCount();
+    EXPECT_EQ(animator.CurrentStateName(), "Dig");
+    test.Frames(45);
+    EXPECT_EQ(arm->transform().LocalRotation(), rest);
+    test.Frames(60);
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+    EXPECT_EQ(log->frames["FinishDigging"], std::vector<int>{digStart + 90});
+}
+
 TEST_F(AnimatorTest, LoopingClipFiresEachEventOncePerLoop) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddState({"Walk", Clip("Walk", 1, true, {}, {{0, "Start"}, {0.5f, "Step"}, {1, "End"}})});

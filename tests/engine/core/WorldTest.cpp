@@ -54,6 +54,26 @@ TEST_F(WorldTest, StepsRunInDocumentedOrder) {
     EXPECT_EQ(g_log, second);
 }
 
+TEST_F(WorldTest, ComponentsStartedLateKeepTheirPlaceInTheStepOrder) {
+    GameObject* pooled = test.Create("Pooled");
+    pooled->SetActive(false);
+    pooled->AddComponent<Recorder>("pooled");
+    GameObject* switched = test.Create("Switched");
+    switched->AddComponent<Recorder>("switched")->SetEnabled(false);
+    test.Create("Live")->AddComponent<Recorder>("live");
+    test.Frames(3);
+    g_log.clear();
+    switched->GetComponent<Recorder>()->SetEnabled(true);
+    pooled->SetActive(true);
+    test.Frame();
+    // Start in the order they were woken; the steps in the order they were made.
+    const std::vector<std::string> expected{
+        "switched.OnEnable", "pooled.Awake",      "pooled.OnEnable",   "switched.Start",
+        "pooled.Start",      "pooled.Update",     "switched.Update",   "live.Update",
+        "pooled.LateUpdate", "switched.LateUpdate", "live.LateUpdate"};
+    EXPECT_EQ(g_log, expected);
+}
+
 }  // namespace
 
 namespace {
@@ -134,6 +154,28 @@ TEST_F(WorldTest, DestructionIsDeferredAndEmptiesHandles) {
     EXPECT_FALSE(parentHandle);
     EXPECT_FALSE(counterHandle);
     EXPECT_EQ(test.world().Find("Child"), nullptr);
+}
+
+// World placement is kept between reads: each kind of change up the chain must show in the next read.
+TEST_F(WorldTest, WorldPlacementFollowsEveryChangeUpTheChain) {
+    GameObject* top = test.Create("Top");
+    GameObject* middle = test.Create("Middle", &top->transform());
+    GameObject* leaf = test.Create("Leaf", &middle->transform());
+    Transform& at = leaf->transform();
+    at.SetLocalPosition({0, 0, 1});
+    EXPECT_EQ(at.Position(), Vector3(0, 0, 1));
+    top->transform().SetLocalPosition({5, 0, 0});
+    EXPECT_EQ(at.Position(), Vector3(5, 0, 1));
+    middle->transform().SetLocalScale(Vector3{3.f});
+    EXPECT_EQ(at.Position(), Vector3(5, 0, 3));
+    top->transform().SetLocalRotation(Math::Euler(0, 90, 0));
+    EXPECT_NEAR(glm::distance(at.Position(), Vector3(8, 0, 0)), 0.f, 1e-5f);
+    GameObject* other = test.Create("Other");
+    other->transform().SetLocalPosition({0, 7, 0});
+    middle->transform().SetParent(&other->transform(), false);
+    EXPECT_EQ(at.Position(), Vector3(0, 7, 3));
+    EXPECT_EQ(at.LocalToWorldMatrix(), other->transform().LocalMatrix() * middle->transform().LocalMatrix() *
+                                           at.LocalMatrix());
 }
 
 TEST_F(WorldTest, ReparentingKeepsWorldPlacementOrLocal) {

@@ -263,6 +263,46 @@ TEST_F(NavMeshAgentTest, PooledAgentLeavesTheCrowdWhenDeactivatedAndWorksWhenBac
     EXPECT_LT(PlanarDistance(At(agent), {10, 0, 2}), 0.06f);
 }
 
+// An agent at rest sits the crowd's steps out while nothing moves near it; one walking up must still meet it.
+TEST_F(NavMeshAgentTest, RestingAgentIsMetByOneWalkingUpAfterLongAlone) {
+    Ground({30, 10});
+    NavMeshAgent* resting = Agent({0, 0, 0}, "Resting");
+    NavMeshAgent* walker = Agent({-12, 0, 0.1f}, "Walker");
+    test.Seconds(2);
+    ASSERT_TRUE(walker->SetDestination({12, 0, 0.1f}));
+    float closest = std::numeric_limits<float>::infinity();
+    for (int frame = 0; frame < 1200 && !Arrived(walker); ++frame) {
+        test.Frame();
+        closest = std::min(closest, PlanarDistance(At(resting), At(walker)));
+    }
+    EXPECT_TRUE(Arrived(walker));
+    // Steered round it or pushed it aside, never through it.
+    EXPECT_GT(closest, resting->radius + walker->radius - 0.2f);
+}
+
+// A new agent joins while others rest out of the crowd's steps: each keeps its own place and path.
+TEST_F(NavMeshAgentTest, AgentJoiningWhileOthersRestTakesAPlaceOfItsOwn) {
+    Ground({30, 10});
+    NavMeshAgent* held = Agent({-10, 0, 0}, "Held");
+    test.Frame();
+    ASSERT_TRUE(held->SetDestination({10, 0, 0}));
+    test.Seconds(1);
+    held->isStopped = true;
+    test.Seconds(1);
+    const Vector3 heldAt = At(held);
+
+    NavMeshAgent* late = Agent({0, 0, -4}, "Late");
+    test.Frame();
+    EXPECT_EQ(At(held), heldAt);
+    EXPECT_NEAR(held->RemainingDistance(), 10.f - heldAt.x, 0.05f);
+    ASSERT_TRUE(late->SetDestination({0, 0, 4}));
+    held->isStopped = false;
+    ASSERT_TRUE(WalkUntilArrived(held));
+    EXPECT_LT(PlanarDistance(At(held), {10, 0, 0}), 0.06f);
+    EXPECT_TRUE(WalkUntilArrived(late));
+    EXPECT_LT(PlanarDistance(At(late), {0, 0, 4}), 0.06f);
+}
+
 TEST_F(NavMeshAgentTest, WarpAndTransformMovesPlaceTheAgent) {
     Ground({30, 10});
     NavMeshAgent* agent = Agent({-10, 0, 0});
