@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/ScreenSize.h"
@@ -24,6 +25,11 @@ void SetContextAttributes(bool es, int samples) {
 }  // namespace
 
 GameWindow::GameWindow(const WindowOptions& options) {
+#ifndef __EMSCRIPTEN__
+    // The game takes no typed text, so X's input method needs no compose table: parsing the locale's, thousands
+    // of lines, is a tenth of the time to the first frame. A compose file the player names is still read.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("window: SDL video could not start: ") + SDL_GetError());
     }
