@@ -42,64 +42,123 @@ WindowOptions WindowFor(const Options& options) {
     return windowOptions;
 }
 
-#ifndef __EMSCRIPTEN__
-/// The glyphs of the interface's numbers and words, in its face: rasterised on a worker thread while the window
-/// opens (half a millisecond each, a quarter of the first game frame), so the first frame finds them made. The
-/// atlas is the worker's alone until the window is open. (A browser has no thread to spare: it makes them as
-/// they are first drawn.)
+/// The interface's glyphs are rasterised on a worker thread while the window opens (half a millisecond each, a
+/// quarter of the first game frame), so the first frame finds them made. The atlas is the worker's alone until
+/// the window is adopted. (A browser has no thread to spare: it makes them as they are first drawn.)
 std::future<void> PrepareGlyphs() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
     return std::async(std::launch::async, [] {
         constexpr std::string_view kInterfaceCharacters =
             "0123456789$ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz.,!?/:+-%";
         GlyphAtlas& atlas = GlyphAtlas::Instance();
         for (const char c : kInterfaceCharacters) atlas.GetGlyph(static_cast<char32_t>(c), FontWeight::Bold);
     });
-}
 #endif
-
-/// The window comes first: the runtime's scenes size themselves to its drawable.
-GameWindow& OpenWindow(std::unique_ptr<GameWindow>& window, const Options& options) {
-#ifndef __EMSCRIPTEN__
-    std::future<void> glyphs = PrepareGlyphs();
-#endif
-    window = std::make_unique<GameWindow>(WindowFor(options));
-#ifndef __EMSCRIPTEN__
-    glyphs.get();  // a missing font is reported here
-#endif
-    ScreenSize::SetSize(window->Width(), window->Height());
-    Services::Install(std::make_unique<SimulatedAdMediation>(BuildAdCard));
-    Services::Install(std::make_unique<GamepadHaptics>());
-    return *window;
 }
 
-/// The sound device opens on its own thread while the game starts (probing the system's sound servers takes
-/// longer than drawing the first frames); the mixer holds its voices until it is there. Started once the
-/// window's SDL subsystems are up, so that no two threads start SDL subsystems at once.
-std::future<std::unique_ptr<IAudioOutput>> OpenAudioLater() {
+std::unique_ptr<IAudioOutput> OpenSound() {
+    std::string error;
+    auto output = SdlAudioOutput::Open(Mixer::kDefaultRate, &error);
+    // Without a device the game plays on silent; the mixer still records what it would play.
+    if (!output) std::cerr << "sandscan: no sound (" + error + ")\n";
+    return output;
+}
+
+template <class T>
+std::future<T> Ready(T value) {
+    std::promise<T> promise;
+    promise.set_value(std::move(value));
+    return promise.get_future();
+}
+
+/// What the game needs of the platform: the ad network (simulated here), which the boot scene starts, and the
+/// system's window, gamepad and sound device. On the desktop the three open on a worker thread while the
+/// runtime starts the game on this one: the window first (loading the GL driver is most of the time to the
+/// first frame), then the gamepad, then the sound device (probing the sound servers takes longer than drawing
+/// the first frames; the mixer holds its voices until it is there); one after another, so that no two threads
+/// start SDL subsystems at once. Until the window is adopted the scenes lay themselves out for the size asked
+/// for. In the browser there is no thread to spare: the window and gamepad open at once, the sound when first
+/// needed.
+class PlatformOpening {
+public:
+    explicit PlatformOpening(WindowOptions options) {
+        Services::Install(std::make_unique<SimulatedAdMediation>(BuildAdCard));
 #ifdef __EMSCRIPTEN__
-    constexpr auto kPolicy = std::launch::deferred;  // no threads in the browser: opened when first needed
+        window = Ready(std::make_unique<GameWindow>(options));
+        gamepad = Ready(std::make_unique<GamepadHaptics>());
+        audio = std::async(std::launch::deferred, OpenSound);
 #else
-    constexpr auto kPolicy = std::launch::async;
+        options.adoptOnOpen = false;
+        ScreenSize::SetSize(options.width, options.height);
+        std::promise<std::unique_ptr<GameWindow>> windowOpened;
+        std::promise<std::unique_ptr<GamepadHaptics>> gamepadOpened;
+        std::promise<std::unique_ptr<IAudioOutput>> audioOpened;
+        window = windowOpened.get_future();
+        gamepad = gamepadOpened.get_future();
+        audio = audioOpened.get_future();
+        _worker = std::thread([options, windowOpened = std::move(windowOpened),
+                               gamepadOpened = std::move(gamepadOpened),
+                               audioOpened = std::move(audioOpened)]() mutable {
+            try {
+                windowOpened.set_value(std::make_unique<GameWindow>(options));
+            } catch (...) {
+                windowOpened.set_exception(std::current_exception());  // reported when the window is adopted
+                gamepadOpened.set_value(nullptr);
+                audioOpened.set_value(nullptr);
+                return;
+            }
+            gamepadOpened.set_value(std::make_unique<GamepadHaptics>());
+            audioOpened.set_value(OpenSound());
+        });
 #endif
-    return std::async(kPolicy, []() -> std::unique_ptr<IAudioOutput> {
-        std::string error;
-        auto output = SdlAudioOutput::Open(Mixer::kDefaultRate, &error);
-        // Without a device the game plays on silent; the mixer still records what it would play.
-        if (!output) std::cerr << "sandscan: no sound (" + error + ")\n";
-        return output;
-    });
-}
+    }
+    ~PlatformOpening() { Join(); }
+    PlatformOpening(const PlatformOpening&) = delete;
+    PlatformOpening& operator=(const PlatformOpening&) = delete;
+
+    /// Waits until everything is opened (or failed to open).
+    void Join() {
+        if (_worker.joinable()) _worker.join();
+    }
+
+    std::future<std::unique_ptr<GameWindow>> window;
+    std::future<std::unique_ptr<GamepadHaptics>> gamepad;
+    std::future<std::unique_ptr<IAudioOutput>> audio;  // until the mixer takes it
+
+private:
+    std::thread _worker;
+};
 
 }  // namespace
 
 struct WindowedGame::Parts {
-    explicit Parts(const Options& options)
-        : window(OpenWindow(windowHolder, options)), audio(OpenAudioLater()), runtime(options) {}
+    Parts(const Options& options, SteadyClock::time_point processStart)
+        : opening(WindowFor(options)), glyphs(PrepareGlyphs()), runtime(options), processStart(processStart) {
+        renderOptions.shaderDirectory = (Resources::Root() / "shaders").string();
+        renderOptions.smoothEdges = options.smoothEdges;
+        // A scripted or autoplayed run keeps the scripted input; otherwise the mouse, touches and keys drive it.
+        if (options.scriptPath.empty() && !options.autoplay) live = &InputSystem::Current()->SetSource<SdlInputSource>();
+    }
+    // Whatever opens after the game ended is closed here, on the thread that uses it.
+    ~Parts() { opening.Join(); }
 
-    std::unique_ptr<GameWindow> windowHolder;
-    GameWindow& window;
-    std::future<std::unique_ptr<IAudioOutput>> audio;  // until the mixer takes it
+    /// The window, adopted by this thread when first needed: then the renderer is made.
+    GameWindow& Window();
+    Renderer& TheRenderer() {
+        Window();
+        return *renderer;
+    }
+    /// The render stage: nothing until the world has something to show, then every frame drawn and presented.
+    void Present();
+
+    PlatformOpening opening;
+    std::future<void> glyphs;
+    std::unique_ptr<GameWindow> window;  // outlives the runtime, whose renderer draws in it
     Runtime runtime;
+    SteadyClock::time_point processStart;
+    RendererOptions renderOptions;
     Renderer* renderer = nullptr;
     SdlInputSource* live = nullptr;
     FrontEndStats* stats = nullptr;
@@ -108,44 +167,51 @@ struct WindowedGame::Parts {
     float presentedSeconds = 0;
 };
 
+GameWindow& WindowedGame::Parts::Window() {
+    if (window) return *window;
+    window = opening.window.get();  // throws if it could not open
+    window->Adopt();
+    Services::Install(opening.gamepad.get());
+    if (glyphs.valid()) glyphs.get();  // a missing font is reported here
+    World& world = runtime.world();
+    renderer = &world.AddSubsystem<Renderer>(*window, world, renderOptions);
+    // A scripted run takes its focus from the script (`focus lost`); the ads still hear of the window's.
+    if (live) {
+        window->onPause = [this] { runtime.Focus(false); };
+        window->onResume = [this] { runtime.Focus(true); };
+    } else {
+        window->onPause = [&world] { ForwardPause(world, true); };
+        window->onResume = [&world] { ForwardPause(world, false); };
+    }
+    return *window;
+}
+
+void WindowedGame::Parts::Present() {
+    if (!renderer && !Renderer::ShowsAnything(runtime.world())) return;
+    Renderer& drawing = TheRenderer();
+    drawing.RenderAndPresent();
+    stats->drawCalls = drawing.Stats().drawCalls;
+    stats->triangles = drawing.Stats().triangles;
+    stats->frameTime = drawing.Stats().frameTime;
+    if (drawing.Stats().framesPresented == 0) return;
+    const float sinceStart = std::chrono::duration<float>(SteadyClock::now() - processStart).count();
+    if (stats->firstFrameSeconds == 0) stats->firstFrameSeconds = sinceStart;
+    if (stats->firstGameFrameSeconds == 0 && runtime.world().ActiveSceneName() == "Game") {
+        stats->firstGameFrameSeconds = sinceStart;
+    }
+}
+
 WindowedGame::WindowedGame(const Options& options, SteadyClock::time_point processStart)
-    : _parts(std::make_unique<Parts>(options)) {
+    : _parts(std::make_unique<Parts>(options, processStart)) {
     Parts& p = *_parts;
     World& world = p.runtime.world();
-    Mixer::Install(world).SetOutputLater(std::move(p.audio));
-    RendererOptions renderOptions;
-    renderOptions.shaderDirectory = (Resources::Root() / "shaders").string();
-    renderOptions.smoothEdges = options.smoothEdges;
-    Renderer& renderer = Renderer::Install(world, p.window, renderOptions);
-    p.renderer = &renderer;
-    p.runtime.SetScreenshotHandler([&renderer](const std::string& file) {
+    Mixer::Install(world).SetOutputLater(std::move(p.opening.audio));
+    p.runtime.SetScreenshotHandler([&p](const std::string& file) {
         std::string error;
-        return renderer.Screenshot(file, &error) ? std::string() : error;
+        return p.TheRenderer().Screenshot(file, &error) ? std::string() : error;
     });
-    // A scripted or autoplayed run keeps the scripted input; otherwise the mouse, touches and keys drive the game.
-    if (options.scriptPath.empty() && !options.autoplay) p.live = &InputSystem::Current()->SetSource<SdlInputSource>();
-    // A scripted run takes its focus from the script (`focus lost`); the ads still hear of the window's.
-    Runtime& runtime = p.runtime;
-    if (p.live) {
-        p.window.onPause = [&runtime] { runtime.Focus(false); };
-        p.window.onResume = [&runtime] { runtime.Focus(true); };
-    } else {
-        p.window.onPause = [&world] { ForwardPause(world, true); };
-        p.window.onResume = [&world] { ForwardPause(world, false); };
-    }
-
-    FrontEndStats& stats = world.AddSubsystem<FrontEndStats>();
-    p.stats = &stats;
-    // After the renderer's own hook, so the dump sees the frame just drawn and presented.
-    world.AddHook(FrameStage::Render, [&stats, &renderer, &world, processStart] {
-        stats.drawCalls = renderer.Stats().drawCalls;
-        stats.triangles = renderer.Stats().triangles;
-        stats.frameTime = renderer.Stats().frameTime;
-        if (renderer.Stats().framesPresented == 0) return;
-        const float sinceStart = std::chrono::duration<float>(SteadyClock::now() - processStart).count();
-        if (stats.firstFrameSeconds == 0) stats.firstFrameSeconds = sinceStart;
-        if (stats.firstGameFrameSeconds == 0 && world.ActiveSceneName() == "Game") stats.firstGameFrameSeconds = sinceStart;
-    });
+    p.stats = &world.AddSubsystem<FrontEndStats>();
+    world.AddHook(FrameStage::Render, [&p] { p.Present(); });
 }
 
 WindowedGame::~WindowedGame() = default;
@@ -156,21 +222,24 @@ int WindowedGame::Finish() { return _parts->runtime.Finish(); }
 
 bool WindowedGame::Step() {
     Parts& p = *_parts;
-    SdlInputSource* live = p.live;
-    p.window.PumpEvents([live](const SDL_Event& event) {
-        if (live) live->HandleEvent(event);
-    });
-    if (p.window.QuitRequested()) return false;
+    // Until the window is adopted its events wait for it.
+    if (GameWindow* window = p.window.get()) {
+        SdlInputSource* live = p.live;
+        window->PumpEvents([live](const SDL_Event& event) {
+            if (live) live->HandleEvent(event);
+        });
+        if (window->QuitRequested()) return false;
 #ifndef __EMSCRIPTEN__
-    // A player's hidden or minimised window draws nothing and idles until it is shown again; the game is
-    // paused by the focus it lost, and the pause does not count as frame time. (A browser stops calling a hidden
-    // page's frames by itself.)
-    if (live && !p.window.IsVisible()) {
-        p.window.WaitForEvent(100);
-        p.last = SteadyClock::now();
-        return true;
-    }
+        // A player's hidden or minimised window draws nothing and idles until it is shown again; the game is
+        // paused by the focus it lost, and the pause does not count as frame time. (A browser stops calling a
+        // hidden page's frames by itself.)
+        if (live && !window->IsVisible()) {
+            window->WaitForEvent(100);
+            p.last = SteadyClock::now();
+            return true;
+        }
 #endif
+    }
     if (beforeFrame) beforeFrame();
     if (!p.runtime.Frame(p.delta)) return false;
 #ifndef __EMSCRIPTEN__
@@ -179,7 +248,7 @@ bool WindowedGame::Step() {
     // browser paces its animation frames itself.)
     constexpr auto kFrameBudget = std::chrono::microseconds(16667);
     const bool paced = p.stats->framesPresented > 0;
-    if (const auto spent = SteadyClock::now() - p.last; paced && spent < kFrameBudget && !p.window.VsyncAbove60()) {
+    if (const auto spent = SteadyClock::now() - p.last; paced && spent < kFrameBudget && !p.window->VsyncAbove60()) {
         std::this_thread::sleep_for(kFrameBudget - spent);
     }
 #endif
@@ -187,7 +256,7 @@ bool WindowedGame::Step() {
     p.delta = std::chrono::duration<float>(now - p.last).count();
     p.last = now;
     FrontEndStats& stats = *p.stats;
-    const int presented = p.renderer->Stats().framesPresented;
+    const int presented = p.renderer ? p.renderer->Stats().framesPresented : 0;
     if (presented == stats.framesPresented) return true;  // nothing shown yet
     if (stats.framesPresented == 0) {
         if (onFirstFrame) onFirstFrame();

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ScreenSize.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -325,7 +326,8 @@ void UiGeometry::AddScreenText(std::string_view text, Vector2 origin, Vector2 si
     }
 }
 
-void UiGeometry::AddWorldText(const TextMesh& text, const Camera& camera) {
+void UiGeometry::AddWorldText(const TextMesh& text, const Camera& camera, const Frustum& view) {
+    const size_t firstVertex = _vertices.size(), firstIndex = _indices.size();
     const Transform& transform = text.transform();
     const Vector3 scale = transform.LossyScale();
     const Vector3 right = (text.faceCamera ? camera.transform().Right() : transform.Right()) * scale.x;
@@ -340,6 +342,12 @@ void UiGeometry::AddWorldText(const TextMesh& text, const Camera& camera) {
         AddQuad({at(glyph.min), at({glyph.min.x, glyph.max.y}), at(glyph.max), at({glyph.max.x, glyph.min.y})},
                 text.color, shape, fill, glyph.uvMin, glyph.uvMax);
     }
+    if (firstVertex == _vertices.size()) return;
+    Bounds bounds{_vertices[firstVertex].position, _vertices[firstVertex].position};
+    for (size_t i = firstVertex + 1; i < _vertices.size(); ++i) bounds.Encapsulate(_vertices[i].position);
+    if (view.Intersects(bounds)) return;
+    _vertices.resize(firstVertex);
+    _indices.resize(firstIndex);
 }
 
 void UiGeometry::AddQuad(const std::array<Vector3, 4>& corners, const Color& color, Vector4 shape, Vector4 fill,

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 
 class Camera;
+class Frustum;
 class Graphic;
 class Image;
 class TextMesh;
@@ -50,7 +51,8 @@ public:
     /// Text in screen pixels: a rectangle from `origin` of `size`, aligned inside it.
     void AddScreenText(std::string_view text, Vector2 origin, Vector2 size, float fontSizePixels, FontWeight weight,
                        Vector2 align, const Color& color);
-    void AddWorldText(const TextMesh& text, const Camera& camera);
+    /// Text among the scenery, left out when it lies wholly outside the camera's `view`.
+    void AddWorldText(const TextMesh& text, const Camera& camera, const Frustum& view);
 
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }

@@ -66,7 +66,17 @@ GameWindow::GameWindow(const WindowOptions& options) {
     }
     SDL_GL_MakeCurrent(_window, _context);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-    RefreshSize();
+    SDL_GL_GetDrawableSize(_window, &_width, &_height);
+    if (options.adoptOnOpen) {
+        ScreenSize::SetSize(_width, _height);
+    } else {
+        SDL_GL_MakeCurrent(_window, nullptr);  // a context is current on one thread at a time
+    }
+}
+
+void GameWindow::Adopt() {
+    SDL_GL_MakeCurrent(_window, _context);
+    ScreenSize::SetSize(_width, _height);
 }
 
 GameWindow::~GameWindow() {

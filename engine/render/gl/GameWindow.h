@@ -21,13 +21,17 @@ struct WindowOptions {
     bool hidden = false;
     /// Try OpenGL ES 3.0 before OpenGL 3.3 core (as on phones).
     bool preferEs = false;
+    /// The opening thread draws: the context stays current there and the screen takes the drawable's size.
+    /// False for a window opened on a worker thread: the drawing thread calls Adopt().
+    bool adoptOnOpen = true;
 };
 
 class GameWindow {
 public:
     using EventCallback = std::function<void(const SDL_Event&)>;
 
-    /// Opens the window and makes its context current; throws std::runtime_error with SDL's reason on failure.
+    /// Opens the window (and adopts it, unless told otherwise); throws std::runtime_error with SDL's reason on
+    /// failure.
     explicit GameWindow(const WindowOptions& options = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -40,6 +44,9 @@ public:
     size_t AddListener(EventCallback listener);
     void RemoveListener(size_t id);
     void SwapBuffers();
+    /// Makes the context current on the calling thread, which draws from now on, and gives the screen the
+    /// drawable's size.
+    void Adopt();
 
     bool QuitRequested() const { return _quitRequested; }
     /// False while the window is hidden or minimised: nothing drawn would be seen.

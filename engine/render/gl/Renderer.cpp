@@ -99,15 +99,17 @@ Renderer& Renderer::Install(World& world, GameWindow& window, RendererOptions op
     return renderer;
 }
 
+bool Renderer::ShowsAnything(World& world) {
+    return !Camera::AllCameras().empty() || world.FindObjectOfType<Canvas>() != nullptr;
+}
+
 void Renderer::CountDraw(GLsizei indexCount, GLsizei instances) {
     ++_stats.drawCalls;
     _stats.triangles += indexCount / 3 * instances;
 }
 
 void Renderer::RenderAndPresent() {
-    // A world with nothing to show (the boot scene) leaves the window as it opened: the first frame presented
-    // is the game's own, not an empty one before it.
-    if (_stats.framesPresented == 0 && Camera::AllCameras().empty() && !_world.FindObjectOfType<Canvas>()) return;
+    if (_stats.framesPresented == 0 && !ShowsAnything(_world)) return;
     RenderFrame();
     _window.SwapBuffers();
     ++_stats.framesPresented;
@@ -437,11 +439,12 @@ void Renderer::DrawCamera(const Camera& camera, const std::vector<DrawSource>& s
     DrawBatches(_queue.Transparent(), camera);
 
     // Texts among the scenery, then those drawn over it.
+    const Frustum view(camera.ViewProjectionMatrix());
     for (const bool over : {false, true}) {
         _worldText.Clear();
         for (const TextMesh* text : TextMesh::All()) {
             if (text->overScenery == over && LayerInMask(camera.cullingMask, text->gameObject().Layer())) {
-                _worldText.AddWorldText(*text, camera);
+                _worldText.AddWorldText(*text, camera, view);
             }
         }
         _ui->DrawWorld(_worldText, camera.ViewProjectionMatrix(), !over);

@@ -52,6 +52,9 @@ public:
 
     /// Adds the renderer to the world: the render stage draws the frame and presents it. F3 toggles the overlay.
     static Renderer& Install(World& world, GameWindow& window, RendererOptions options = {});
+    /// Whether the world has a camera or an interface: until it does (the boot scene), no frame is presented,
+    /// so the first one in the window is the game's own.
+    static bool ShowsAnything(World& world);
 
     /// Draws the frame into the back buffer (not presented).
     void RenderFrame();

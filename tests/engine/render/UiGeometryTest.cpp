@@ -6,7 +6,10 @@
 #include "engine/core/ScreenSize.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/UiGeometry.h"
 #include "engine/render/UiSprites.h"
 #include "engine/ui/Button.h"
@@ -320,6 +323,37 @@ TEST_F(UiGeometryTest, AnOpaqueRectangleOverTheWholeScreenBecomesTheScreensColou
     }
     geometry.Clear();
     EXPECT_FALSE(geometry.Cover().has_value());
+}
+
+// A text among the scenery is drawn by every camera that sees its layer, so one wholly out of a camera's view
+// (behind it, beyond its far plane, off to a side) adds nothing; one that reaches into the view adds its glyphs.
+TEST_F(UiGeometryTest, WorldTextsOutsideTheCamerasViewAreLeftOut) {
+    GameObject* eye = test.Create("Eye");
+    auto* camera = eye->AddComponent<Camera>();
+    camera->farClipPlane = 30.f;  // looking along +z from the origin
+    const struct {
+        const char* name;
+        Vector3 position;
+        bool seen;
+    } cases[] = {
+        {"ahead", {0, 0, 10}, true},
+        {"behind", {0, 0, -10}, false},
+        {"beyond the far plane", {0, 0, 40}, false},
+        {"far to the side", {40, 0, 10}, false},
+        {"reaching in from the edge", {4.f, 0, 10}, true},  // the view is 6.5 wide there
+    };
+    for (const auto& c : cases) {
+        GameObject* label = test.Create(c.name);
+        label->transform().SetPosition(c.position);
+        auto* text = label->AddComponent<TextMesh>();
+        text->text = "SHOP";
+        text->fontSize = 1.f;
+        test.Frame();
+        geometry.Clear();
+        geometry.AddWorldText(*text, *camera, Frustum(camera->ViewProjectionMatrix()));
+        EXPECT_EQ(geometry.QuadCount(), c.seen ? 4u : 0u) << c.name;
+        test.world().Destroy(label);
+    }
 }
 
 TEST(GlyphAtlasTest, MeasuresLinesAndWeights) {
