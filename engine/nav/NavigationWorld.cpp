@@ -352,6 +352,7 @@ void NavigationWorld::DropMesh() {
     _crowdCount = 0;
     _parkedCount = 0;
     _crowd.reset();
+    _crowdAgents = nullptr;
     _query.reset();
     _mesh.reset();
 }
@@ -429,6 +430,8 @@ bool NavigationWorld::StartCrowd() {
     if (!_query || dtStatusFailed(_query->init(_mesh.get(), kQueryNodes))) return false;
     _crowd.reset(dtAllocCrowd());
     if (!_crowd || !_crowd->init(kMaxAgents, kMaxAgentRadius, _mesh.get())) return false;
+    // The crowd keeps its agents in one array, slot by slot.
+    _crowdAgents = _crowd->getEditableAgent(0);
     // Few velocity samples (the crowd's "medium" setting): agents on a beach meet few others at a time.
     dtObstacleAvoidanceParams avoidance = *_crowd->getObstacleAvoidanceParams(0);
     avoidance.velBias = 0.5f;
@@ -576,7 +579,7 @@ void NavigationWorld::WakeAll() {
 // ---------------------------------------------------------------- agents in the crowd
 
 dtCrowdAgent* NavigationWorld::CrowdAgent(const NavMeshAgent& agent) const {
-    return agent._crowdIndex >= 0 ? _crowd->getEditableAgent(agent._crowdIndex) : nullptr;
+    return agent._crowdIndex >= 0 ? _crowdAgents + agent._crowdIndex : nullptr;
 }
 
 void NavigationWorld::Join(NavMeshAgent& agent) {

@@ -121,6 +121,7 @@ private:
     NavMeshPtr _mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> _query;
     std::unique_ptr<dtCrowd, CrowdDeleter> _crowd;
+    dtCrowdAgent* _crowdAgents = nullptr;  // the crowd's slots
     int _crowdCount = 0;
     int _parkedCount = 0;
     unsigned _steps = 0;  // crowd steps taken, to share out periodic work
