@@ -76,4 +76,14 @@ TEST(WindowSmokeTest, BeachRendersAndThePlayerIsDrawnWhereTheCameraProjectsIt) {
     EXPECT_GT(differing, total / 8) << "player colours around (" << px << ", " << py << ")";
 }
 
+// The window opens on a worker thread while the game starts: a display that cannot be reached still ends the
+// run at once, with the reason and a failing status.
+TEST(WindowSmokeTest, AWindowThatCannotOpenEndsTheRunWithTheReason) {
+    TempDir dir;
+    const RunResult run = RunWindowed({"--seconds", "5", "--data-dir", dir.Path().string()},
+                                      {"DISPLAY=:404", "SDL_VIDEODRIVER=x11"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("sandscan: window: SDL video could not start"), std::string::npos) << run.err;
+}
+
 }  // namespace
