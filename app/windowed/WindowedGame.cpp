@@ -139,7 +139,9 @@ struct WindowedGame::Parts {
         renderOptions.shaderDirectory = (Resources::Root() / "shaders").string();
         renderOptions.smoothEdges = options.smoothEdges;
         // A scripted or autoplayed run keeps the scripted input; otherwise the mouse, touches and keys drive it.
-        if (options.scriptPath.empty() && !options.autoplay) live = &InputSystem::Current()->SetSource<SdlInputSource>();
+        if (options.scriptPath.empty() && !options.autoplay) {
+            live = &InputSystem::Current()->SetSource<SdlInputSource>();
+        }
     }
     // Whatever opens after the game ended is closed here, on the thread that uses it.
     ~Parts() { opening.Join(); }

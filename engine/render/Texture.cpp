@@ -75,6 +75,29 @@ void TextureLibrary::Register(const std::string& name, Builder builder) {
 
 bool TextureLibrary::Has(const std::string& name) { return Entries().contains(name); }
 
+Texture Texture::Halved() const {
+    Texture half(std::max(width / 2, 1), std::max(height / 2, 1));
+    half.repeat = repeat;
+    half.smooth = smooth;
+    for (int y = 0; y < half.height; ++y) {
+        const int rows[2] = {std::min(2 * y, height - 1), std::min(2 * y + 1, height - 1)};
+        for (int x = 0; x < half.width; ++x) {
+            const int columns[2] = {std::min(2 * x, width - 1), std::min(2 * x + 1, width - 1)};
+            uint8_t* out = &half.pixels[(static_cast<size_t>(y) * half.width + x) * 4];
+            for (int channel = 0; channel < 4; ++channel) {
+                int sum = 2;  // rounds to the nearest
+                for (const int row : rows) {
+                    for (const int column : columns) {
+                        sum += pixels[(static_cast<size_t>(row) * width + column) * 4 + channel];
+                    }
+                }
+                out[channel] = static_cast<uint8_t>(sum / 4);
+            }
+        }
+    }
+    return half;
+}
+
 TexturePtr TextureLibrary::Get(const std::string& name) {
     auto found = Entries().find(name);
     if (found == Entries().end()) return nullptr;

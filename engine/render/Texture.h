@@ -20,6 +20,9 @@ struct Texture {
     Texture(int w, int h, const Color& fill = Color::White());
     void SetPixel(int x, int y, const Color& color);
     Color GetPixel(int x, int y) const;
+    /// The next level of its mipmap chain: each side halved (at least 1), each texel the mean of the (up to)
+    /// four it covers.
+    Texture Halved() const;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

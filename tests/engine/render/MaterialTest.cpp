@@ -86,4 +86,24 @@ TEST(TextureLibraryTest, BuiltInTexturesAreBuiltOnceAndUnknownNamesAreEmpty) {
     EXPECT_EQ(TextureLibrary::Get("Red")->GetPixel(1, 1), (Color{1, 0, 0, 1}));
 }
 
+// Mipmap levels are made on the CPU: each texel is the rounded mean of the four under it, a side of one stays
+// one, and the chain ends at 1 x 1.
+TEST(TextureTest, HalvingAveragesEachTwoByTwoBlockDownToOneTexel) {
+    Texture texture(4, 1);
+    const uint8_t reds[4] = {0, 255, 10, 13};
+    for (int x = 0; x < 4; ++x) texture.pixels[static_cast<size_t>(x) * 4] = reds[x];
+    texture.repeat = false;
+    const Texture half = texture.Halved();
+    ASSERT_EQ(half.width, 2);
+    ASSERT_EQ(half.height, 1);
+    EXPECT_EQ(half.pixels[0], 128);  // (0 + 255) / 2, rounded
+    EXPECT_EQ(half.pixels[4], 12);   // (10 + 13) / 2, rounded
+    EXPECT_EQ(half.pixels[3], 255);  // alpha stays
+    EXPECT_FALSE(half.repeat);
+    const Texture last = half.Halved();
+    EXPECT_EQ(last.width, 1);
+    EXPECT_EQ(last.height, 1);
+    EXPECT_EQ(last.pixels[0], 70);  // (128 + 12) / 2
+}
+
 }  // namespace
