@@ -10,6 +10,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/ScreenSize.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavigationWorld.h"
 #include "engine/platform/desktop/GamepadHaptics.h"
 #include "engine/platform/desktop/SdlAudioOutput.h"
 #include "engine/platform/desktop/SdlInputSource.h"
@@ -171,11 +172,15 @@ struct WindowedGame::Parts {
 
 GameWindow& WindowedGame::Parts::Window() {
     if (window) return *window;
+    World& world = runtime.world();
+#ifndef __EMSCRIPTEN__
+    // The scene's navigation mesh bakes on a worker thread while the window finishes opening.
+    if (NavigationWorld* navigation = world.GetSubsystem<NavigationWorld>()) navigation->BakeAhead();
+#endif
     window = opening.window.get();  // throws if it could not open
     window->Adopt();
     Services::Install(opening.gamepad.get());
     if (glyphs.valid()) glyphs.get();  // a missing font is reported here
-    World& world = runtime.world();
     renderer = &world.AddSubsystem<Renderer>(*window, world, renderOptions);
     // A scripted run takes its focus from the script (`focus lost`); the ads still hear of the window's.
     if (live) {

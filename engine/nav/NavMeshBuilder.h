@@ -14,6 +14,7 @@ struct NavMeshInput {
     struct Circle {
         Vector2 center{0.f};
         float radius = 0;
+        bool operator==(const Circle&) const = default;
     };
 
     /// Walkable ground: each quad is four world points in order around it.
@@ -25,6 +26,8 @@ struct NavMeshInput {
     float agentRadius = 0.5f;
     /// Side of the square cells the ground is sampled in.
     float cellSize = 0.25f;
+
+    bool operator==(const NavMeshInput&) const = default;
 };
 
 struct NavMeshDeleter {

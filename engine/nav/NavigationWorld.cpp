@@ -375,7 +375,7 @@ bool NavigationWorld::Bake() {
     const auto start = std::chrono::steady_clock::now();
     NavMeshInput input;
     if (CollectInput(input)) {
-        _mesh = NavMeshBuilder::Build(input, _error);
+        _mesh = BuildMesh(input);
         if (!_mesh) _error = "navigation mesh: " + _error;
     }
     if (_mesh && !StartCrowd()) {
@@ -386,6 +386,30 @@ bool NavigationWorld::Bake() {
     if (!_mesh) return false;
     for (NavMeshAgent* agent : _agents) Join(*agent);
     return true;
+}
+
+void NavigationWorld::BakeAhead() {
+    if (!_needsBake || _surfaces.empty() || _ahead.valid()) return;
+    NavMeshInput input;
+    std::string error;
+    if (!Gather(_world, {_surfaces.begin(), _surfaces.end()}, input, error)) return;
+    _aheadInput = input;
+    _ahead = std::async(std::launch::async, [input = std::move(input)] {
+        BakeResult result;
+        result.mesh = NavMeshBuilder::Build(input, result.error);
+        return result;
+    });
+}
+
+NavMeshPtr NavigationWorld::BuildMesh(const NavMeshInput& input) {
+    if (_ahead.valid()) {
+        BakeResult ahead = _ahead.get();
+        if (_aheadInput == input) {
+            _error = std::move(ahead.error);
+            return std::move(ahead.mesh);
+        }
+    }
+    return NavMeshBuilder::Build(input, _error);
 }
 
 bool NavigationWorld::CollectInput(NavMeshInput& input) {

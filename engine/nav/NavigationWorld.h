@@ -12,6 +12,7 @@
 // deltaTime and the agents' transforms follow it. Agents at rest that no stepping agent can reach sit the step
 // out, since it would leave them exactly as they are. Everything runs on the calling thread with no random
 // numbers, and no clock but the one timing the bake for reports, so equal inputs give equal positions.
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
 
     /// Bakes now from the scene as it stands. Agents are placed on the new mesh and keep their destinations.
     bool Bake();
+    /// For a caller about to wait on something else while a bake is due: starts it on a worker thread from the
+    /// scene as it stands. The bake takes that mesh if the scene still gives the same input, else it bakes afresh.
+    void BakeAhead();
     /// A mesh is baked and in use.
     bool Baked() const { return _mesh != nullptr; }
     /// Why the scene has no mesh although it needs one (agents without a surface, a failed bake); else empty.
@@ -112,6 +116,13 @@ private:
     bool PathPending(const NavMeshAgent& agent) const;
     bool IsOnNavMesh(const NavMeshAgent& agent) const;
 
+    struct BakeResult {
+        NavMeshPtr mesh;
+        std::string error;
+    };
+    /// The mesh baked from `input`: the one baked ahead from the same input, else a new one.
+    NavMeshPtr BuildMesh(const NavMeshInput& input);
+
     /// A world position in the mesh's space: y is brought within the mesh's heights.
     void ToMesh(const Vector3& position, float* out) const;
 
@@ -128,6 +139,8 @@ private:
     Vector3 _meshMin{0.f};  // bounds of the mesh
     Vector3 _meshMax{0.f};
     bool _needsBake = true;
+    NavMeshInput _aheadInput;
+    std::future<BakeResult> _ahead;
     std::string _error;
     double _bakeSeconds = 0;
     int _bakeCount = 0;

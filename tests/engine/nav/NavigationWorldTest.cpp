@@ -188,6 +188,39 @@ TEST(NavigationSceneTest, BakesOncePerSceneFromThatScenesScenery) {
     EXPECT_GT(centre(), 1.f);
 }
 
+// A bake started ahead on a worker serves the bake due next only while the scene gives the same input: scenery
+// that moved in between is baked afresh, so what the mesh cuts is what stands when it is needed.
+class NavBakeAheadTest : public NavFixture {
+protected:
+    float CentreMoved() {
+        Vector3 nearest;
+        EXPECT_TRUE(navigation.NearestPoint(Vector3{0.f}, nearest));
+        return PlanarDistance(nearest, Vector3{0.f});
+    }
+};
+
+TEST_F(NavBakeAheadTest, TheMeshBakedAheadServesOnlyAnUnchangedScene) {
+    NavMeshSurface* ground = Ground({20, 20});
+    BoxCollider* crate = Box({0, 0, 0}, {2, 2});
+    navigation.BakeAhead();
+    test.Frame();
+    ASSERT_TRUE(navigation.Baked()) << navigation.LastError();
+    EXPECT_EQ(navigation.BakeCount(), 1);
+    EXPECT_GT(CentreMoved(), 0.3f);
+
+    crate->transform().SetPosition({6, 0, 0});
+    ground->SetEnabled(false);  // a bake is due again
+    ground->SetEnabled(true);
+    navigation.BakeAhead();
+    crate->transform().SetPosition({0, 0, 6});  // moved after the bake ahead started
+    test.Frame();
+    EXPECT_EQ(navigation.BakeCount(), 2);
+    EXPECT_LT(CentreMoved(), 0.01f);
+    Vector3 nearest;
+    ASSERT_TRUE(navigation.NearestPoint({0, 0, 6}, nearest));
+    EXPECT_GT(PlanarDistance(nearest, {0, 0, 6}), 0.3f) << "the crate where it stands now";
+}
+
 TEST(NavigationInstallTest, PicksUpSurfacesAndAgentsEnabledBeforeIt) {
     TestWorld test;
     test.Create("Ground")->AddComponent<NavMeshSurface>()->size = {20, 20};
