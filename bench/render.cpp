@@ -1,7 +1,7 @@
 // Frame time and draw calls of a beach of about 150 mesh objects with a user interface, in a real window.
 // Needs a display: run under Xvfb with LP_NUM_THREADS=2, e.g.
 //   Xvfb :91 -screen 0 1280x2048x24 &  DISPLAY=:91 LP_NUM_THREADS=2 build/.../bench/bench_render
-// SANDSCAN_BENCH_SCREENSHOT=FILE writes a picture of the first scene drawn.
+// SANDSCAN_BENCH_SCREENSHOT=FILE writes a picture of the first scene drawn (run one case with --benchmark_filter).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -373,6 +373,7 @@ void BM_GameFrame(benchmark::State& state) {
     }
     GameInWindow game(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
     for (int i = 0; i < 90; ++i) game.Frame();  // past the curtain's fade
+    if (const char* path = std::getenv("SANDSCAN_BENCH_SCREENSHOT")) game.renderer->Screenshot(path);
     const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) game.Frame();
     CountCpuPerIteration(state, cpuStart);

@@ -350,6 +350,22 @@ void UiGeometry::AddWorldText(const TextMesh& text, const Camera& camera, const 
     _indices.resize(firstIndex);
 }
 
+UiVariant UiVariant::Of(const UiVertex& vertex) {
+    const int shape = static_cast<int>(std::lround(vertex.shape.x));
+    const bool field = shape == static_cast<int>(UiSprites::Shape::Field);
+    return {shape, field && vertex.shape.y > 0.f, std::lround(vertex.fill.x) == 3};
+}
+
+std::vector<UiRun> UiGeometry::Runs() const {
+    std::vector<UiRun> runs;
+    for (uint32_t first = 0; first + 2 < _indices.size(); first += 3) {
+        const UiVariant variant = UiVariant::Of(_vertices[_indices[first]]);
+        if (runs.empty() || !(runs.back().variant == variant)) runs.push_back({variant, first, 0});
+        runs.back().indexCount += 3;
+    }
+    return runs;
+}
+
 void UiGeometry::AddQuad(const std::array<Vector3, 4>& corners, const Color& color, Vector4 shape, Vector4 fill,
                          Vector2 uvMin, Vector2 uvMax) {
     const auto base = static_cast<uint32_t>(_vertices.size());

@@ -32,6 +32,24 @@ struct UiVertex {
     Vector4 fill{0.f};      // method (0 none, 1 horizontal, 2 vertical, 3 radial), amount, origin, clockwise
 };
 
+/// What the interface shader needs compiled in for a quad: a software rasteriser runs every branch of a
+/// shader, so each kind of quad draws with a program that holds only its own.
+struct UiVariant {
+    int shape = 0;        // UiSprites::Shape
+    bool rim = false;     // text with a dark edge
+    bool radial = false;  // cut to a radial fill amount
+    bool operator==(const UiVariant&) const = default;
+
+    static UiVariant Of(const UiVertex& vertex);
+};
+
+/// Consecutive triangles of one variant: indices [firstIndex, firstIndex + indexCount).
+struct UiRun {
+    UiVariant variant;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
 class UiGeometry {
 public:
     /// Pressed buttons darken their own graphic by this and shrink with everything on them by kPressedScale.
@@ -57,6 +75,8 @@ public:
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
     size_t QuadCount() const { return _indices.size() / 6; }
+    /// The triangles in drawing order, cut where the variant changes.
+    std::vector<UiRun> Runs() const;
     /// The colour of the last opaque plain rectangle that covers the whole screen: what the screen shows
     /// under the geometry (everything added before it is hidden and dropped); none when nothing covers it.
     const std::optional<Color>& Cover() const { return _cover; }

@@ -50,12 +50,12 @@ std::string ShaderLibrary::Load(const std::string& file, int depth) const {
     return out.str();
 }
 
-GLuint ShaderLibrary::Compile(GLenum stage, const std::string& file) const {
+GLuint ShaderLibrary::Compile(GLenum stage, const std::string& file, const std::string& variant) const {
     const std::string header = _es ? "#version 300 es\n"
                                      "precision highp float;\nprecision highp int;\n"
                                      "precision highp sampler2D;\nprecision highp sampler2DShadow;\n"
                                    : "#version 330 core\n";
-    const std::string source = header + _defines + Load(file);
+    const std::string source = header + _defines + variant + Load(file);
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -73,13 +73,14 @@ GLuint ShaderLibrary::Compile(GLenum stage, const std::string& file) const {
     return shader;
 }
 
-ShaderProgram& ShaderLibrary::Get(const std::string& name) {
-    auto found = _programs.find(name);
+ShaderProgram& ShaderLibrary::Get(const std::string& name, const std::string& variant) {
+    const std::string key = name + '\n' + variant;
+    auto found = _programs.find(key);
     if (found != _programs.end()) return *found->second;
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, name + ".vert");
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, name + ".vert", variant);
     GLuint fragment = 0;
     try {
-        fragment = Compile(GL_FRAGMENT_SHADER, name + ".frag");
+        fragment = Compile(GL_FRAGMENT_SHADER, name + ".frag", variant);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
@@ -100,7 +101,7 @@ ShaderProgram& ShaderLibrary::Get(const std::string& name) {
         glDeleteProgram(program);
         throw std::runtime_error("shader " + _directory + "/" + name + ": link failed: " + log.c_str());
     }
-    auto& entry = _programs[name];
+    auto& entry = _programs[key];
     entry = std::make_unique<ShaderProgram>(program);
     return *entry;
 }

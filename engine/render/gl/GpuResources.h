@@ -52,13 +52,14 @@ class ShaderLibrary {
 public:
     ShaderLibrary(std::string directory, bool es, std::string defines = {})
         : _directory(std::move(directory)), _es(es), _defines(std::move(defines)) {}
+    /// `variant`: more #define lines for this program alone; each distinct one is its own program.
     /// Throws std::runtime_error naming the file on a missing file or a compile or link error.
-    ShaderProgram& Get(const std::string& name);
+    ShaderProgram& Get(const std::string& name, const std::string& variant = {});
     size_t CompiledCount() const { return _programs.size(); }
 
 private:
     std::string Load(const std::string& file, int depth = 0) const;
-    GLuint Compile(GLenum stage, const std::string& file) const;
+    GLuint Compile(GLenum stage, const std::string& file, const std::string& variant) const;
 
     std::string _directory;
     bool _es;

@@ -1,6 +1,7 @@
 #include "engine/render/gl/UiRenderer.h"
 
 #include <cstddef>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -8,6 +9,11 @@
 
 namespace {
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+std::string Defines(const UiVariant& variant) {
+    return "#define UI_SHAPE " + std::to_string(variant.shape) + "\n#define UI_RIM " + (variant.rim ? "1" : "0") +
+           "\n#define UI_RADIAL_FILL " + (variant.radial ? "1" : "0") + "\n";
+}
 }  // namespace
 
 UiRenderer::UiRenderer(Renderer& renderer) : _renderer(renderer) {
@@ -76,11 +82,6 @@ void UiRenderer::Draw(const UiGeometry& geometry, const Matrix4& viewProjection)
         _atlasVersion = atlas.Version();
     }
 
-    ShaderProgram& program = _renderer.Shaders().Get("Ui");
-    program.Use();
-    program.Set("u_ViewProjection", viewProjection);
-    program.Set("u_Atlas", 0);
-
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -92,9 +93,15 @@ void UiRenderer::Draw(const UiGeometry& geometry, const Matrix4& viewProjection)
                  geometry.Vertices().data(), GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.Indices().size() * sizeof(uint32_t)),
                  geometry.Indices().data(), GL_STREAM_DRAW);
-    const auto count = static_cast<GLsizei>(geometry.Indices().size());
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
-    _renderer.CountDraw(count, 1);
+    for (const UiRun& run : geometry.Runs()) {
+        ShaderProgram& program = _renderer.Shaders().Get("Ui", Defines(run.variant));
+        program.Use();
+        program.Set("u_ViewProjection", viewProjection);
+        program.Set("u_Atlas", 0);
+        const auto count = static_cast<GLsizei>(run.indexCount);
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, Offset(run.firstIndex * sizeof(uint32_t)));
+        _renderer.CountDraw(count, 1);
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
 }

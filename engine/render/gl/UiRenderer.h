@@ -1,6 +1,6 @@
 #pragma once
 // Draws UiGeometry: the screen-space user interface in pixels, or world-space texts through a camera.
-// Each call is one draw.
+// Each call draws its geometry in runs of one shader variant each.
 #include <epoxy/gl.h>
 
 #include "engine/render/UiGeometry.h"

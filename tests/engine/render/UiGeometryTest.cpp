@@ -85,6 +85,36 @@ TEST_F(UiGeometryTest, FilledImagesCarryTheirFillAndEmptyOnesAreSkipped) {
     for (const UiVertex& vertex : built.Vertices()) EXPECT_EQ(vertex.fill, (Vector4{3, 0.25f, 2, 0}));
 }
 
+TEST_F(UiGeometryTest, RunsFollowTheDrawingOrderAndSplitWhereTheShaderVariantChanges) {
+    Element<Image>("Pill", {0, 0}, {400, 100})->sprite = "Pill";
+    Text* rimmed = Element<Text>("Rimmed", {0, 200}, {600, 200});
+    rimmed->text = "AB";
+    rimmed->outline = 4.f;
+    Element<Text>("Plain", {0, 400}, {600, 200})->text = "C";
+    Image* dial = Element<Image>("Dial", {0, 600}, {40, 40});  // small: one quad
+    dial->sprite = "Ring";
+    dial->type = Image::Type::Filled;
+    dial->fillAmount = 0.5f;
+    Image* bar = Element<Image>("Bar", {0, 800}, {400, 100});
+    bar->sprite = "Pill";
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    const std::vector<UiRun> runs = Built().Runs();
+    const int rounded = static_cast<int>(UiSprites::Shape::RoundedRect), field = static_cast<int>(UiSprites::Shape::Field);
+    const std::vector<UiVariant> expected{{rounded, false, false}, {field, true, false}, {field, false, false},
+                                          {static_cast<int>(UiSprites::Shape::Ring), false, true}, {rounded, false, false}};
+    ASSERT_EQ(runs.size(), expected.size());
+    uint32_t next = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_TRUE(runs[i].variant == expected[i]) << "run " << i;
+        EXPECT_EQ(runs[i].firstIndex, next) << "run " << i;
+        next += runs[i].indexCount;
+    }
+    EXPECT_EQ(next, geometry.Indices().size());
+    EXPECT_EQ(runs[1].indexCount, 12u);  // both glyphs of the rimmed text
+}
+
 TEST_F(UiGeometryTest, CanvasGroupFadesAndInvisibleGraphicsAreSkipped) {
     GameObject* panel = test.Create("Panel", &canvas->transform());
     panel->AddComponent<RectTransform>();
