@@ -219,6 +219,9 @@ WindowedGame::WindowedGame(const Options& options, SteadyClock::time_point proce
     });
     p.stats = &world.AddSubsystem<FrontEndStats>();
     world.AddHook(FrameStage::Render, [&p] { p.Present(); });
+#ifdef __EMSCRIPTEN__
+    p.Window();  // opened already: the page's events and canvas size reach the game from its first frame
+#endif
 }
 
 WindowedGame::~WindowedGame() = default;
