@@ -150,11 +150,10 @@ void Animator::Dispatch(const std::string& function) {
 }
 
 bool Animator::TryTransitions(bool fromAnyState) {
-    for (const AnimatorController::Transition& transition : _controller->Transitions()) {
-        const bool applies = fromAnyState ? transition.from == AnimatorController::AnyStateIndex &&
-                                                (transition.to != _current.state ||
-                                                 transition.authored.canTransitionToSelf)
-                                          : transition.from == _current.state;
+    for (const int index : _controller->TransitionsFrom(fromAnyState ? AnimatorController::AnyStateIndex
+                                                                     : _current.state)) {
+        const AnimatorController::Transition& transition = _controller->Transitions()[index];
+        const bool applies = !fromAnyState || transition.to != _current.state || transition.authored.canTransitionToSelf;
         if (!applies || !Holds(transition)) continue;
         for (const int parameter : transition.conditionParameters) {
             if (_controller->Parameters()[parameter].type == AnimatorParameterType::Trigger) _values[parameter] = 0;
