@@ -85,6 +85,10 @@ Rect RectTransform::ScreenRect() const {
 
 RectTransform::Layout RectTransform::ParentLayout() const {
     if (const RectTransform* parent = ParentRect()) return parent->ComputeLayout();
+    return ScreenLayout();
+}
+
+RectTransform::Layout RectTransform::ScreenLayout() {
     return {{0.f, 0.f, ScreenSize::Extent().x, ScreenSize::Extent().y}, glm::mat3(1.f)};
 }
 
@@ -99,8 +103,8 @@ void RectTransform::RefreshLinks() const {
 const RectTransform::Layout& RectTransform::ComputeLayout() const {
     RefreshLinks();
     const Transform& own = transform();
-    LayoutInputs inputs{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, own.LocalRotation(), own.LocalScale(),
-                        {{0.f, 0.f, ScreenSize::Extent().x, ScreenSize::Extent().y}, glm::mat3(1.f)}, 1.f, 1.f};
+    LayoutInputs inputs{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
+                        own.LocalRotation(), own.LocalScale(), ScreenLayout(), /*top*/ 1.f, /*canvasScale*/ 1.f};
     if (_parentRect) {
         inputs.parent = _parentRect->ComputeLayout();
         inputs.top = 0.f;

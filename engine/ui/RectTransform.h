@@ -79,6 +79,8 @@ private:
     static Layout LayoutFrom(const LayoutInputs& inputs);
     /// The layout of the parent, or of the whole screen at the top.
     Layout ParentLayout() const;
+    /// The whole screen in pixels.
+    static Layout ScreenLayout();
     /// The parent's rectangle and the own canvas, looked up again when the hierarchy's structure changes.
     void RefreshLinks() const;
 
