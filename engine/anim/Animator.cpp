@@ -45,7 +45,20 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type) const
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (const int index = Parameter(name, AnimatorParameterType::Boolean); index >= 0) _values[index] = value ? 1.f : 0.f;
+    SetBoolAt(Parameter(name, AnimatorParameterType::Boolean), value);
+}
+
+void Animator::SetBoolAt(int index, bool value) {
+    if (index < 0 || static_cast<size_t>(index) >= _values.size()) return;
+    if (_controller->Parameters()[index].type == AnimatorParameterType::Boolean) _values[index] = value ? 1.f : 0.f;
+}
+
+void AnimatorBool::Set(Animator& animator, bool value) {
+    if (animator.Controller() != _indexedFor) {
+        _indexedFor = animator.Controller();
+        _index = animator.Parameter(_name, AnimatorParameterType::Boolean);
+    }
+    animator.SetBoolAt(_index, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -150,11 +163,10 @@ void Animator::Dispatch(const std::string& function) {
 }
 
 bool Animator::TryTransitions(bool fromAnyState) {
-    for (const AnimatorController::Transition& transition : _controller->Transitions()) {
-        const bool applies = fromAnyState ? transition.from == AnimatorController::AnyStateIndex &&
-                                                (transition.to != _current.state ||
-                                                 transition.authored.canTransitionToSelf)
-                                          : transition.from == _current.state;
+    for (const int index : _controller->TransitionsFrom(fromAnyState ? AnimatorController::AnyStateIndex
+                                                                     : _current.state)) {
+        const AnimatorController::Transition& transition = _controller->Transitions()[index];
+        const bool applies = !fromAnyState || transition.to != _current.state || transition.authored.canTransitionToSelf;
         if (!applies || !Holds(transition)) continue;
         for (const int parameter : transition.conditionParameters) {
             if (_controller->Parameters()[parameter].type == AnimatorParameterType::Trigger) _values[parameter] = 0;

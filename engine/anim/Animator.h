@@ -43,6 +43,8 @@ public:
 
 class Animator : public Component {
 public:
+    friend class AnimatorBool;
+
     /// Raised for an event that no receiver on the animator's object handled.
     static inline Notification<Animator&, const std::string&> OnUnhandledEvent;
 
@@ -105,6 +107,8 @@ private:
     void Sample(const Playback& playback, std::vector<Value>& pose) const;
     void ApplyPose();
     int Parameter(std::string_view name, AnimatorParameterType type) const;
+    /// By index in the current controller; one out of range or of another type is ignored.
+    void SetBoolAt(int index, bool value);
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<float> _values;  // per parameter; bools and triggers are 0 or 1
@@ -120,4 +124,17 @@ private:
     std::vector<std::vector<int>> _trackChannels;  // per state, per track of its clip: channel or -1
     std::vector<Value> _pose;
     std::vector<Value> _fadingPose;
+};
+
+/// A bool parameter set every frame: its name is looked up once per controller instead of at each set.
+class AnimatorBool {
+public:
+    explicit AnimatorBool(std::string name) : _name(std::move(name)) {}
+    /// As Animator::SetBool with the name.
+    void Set(Animator& animator, bool value);
+
+private:
+    std::string _name;
+    std::shared_ptr<const AnimatorController> _indexedFor;  // the controller _index belongs to
+    int _index = -1;
 };

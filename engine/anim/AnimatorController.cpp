@@ -39,6 +39,7 @@ void AnimatorController::AddState(AnimatorState state) {
         Fail("the events of the clip of state " + Quoted(state.name) + " are not in time order");
     }
     _states.push_back(std::move(state));
+    _transitionsFrom.emplace_back();
     if (_defaultState < 0) _defaultState = 0;
 }
 
@@ -66,6 +67,7 @@ void AnimatorController::AddTransition(AnimatorTransition transition) {
         }
         parameters.push_back(parameter);
     }
+    _transitionsFrom[from + 1].push_back(static_cast<int>(_transitions.size()));
     _transitions.push_back({std::move(transition), from, to, std::move(parameters)});
 }
 

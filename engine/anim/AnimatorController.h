@@ -83,6 +83,8 @@ public:
     const std::vector<AnimatorParameter>& Parameters() const { return _parameters; }
     const std::vector<AnimatorState>& States() const { return _states; }
     const std::vector<Transition>& Transitions() const { return _transitions; }
+    /// Indices into Transitions() of those leaving the state (AnyStateIndex: any state), in the order added.
+    const std::vector<int>& TransitionsFrom(int state) const { return _transitionsFrom[state + 1]; }
     /// -1 while there are no states.
     int DefaultState() const { return _defaultState; }
 
@@ -90,5 +92,6 @@ private:
     std::vector<AnimatorParameter> _parameters;
     std::vector<AnimatorState> _states;
     std::vector<Transition> _transitions;
+    std::vector<std::vector<int>> _transitionsFrom = std::vector<std::vector<int>>(1);  // any state first, then per state
     int _defaultState = -1;
 };

@@ -4,7 +4,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
-RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    if (_rectVersion != GameObject::StructureVersion()) {
+        _rect = gameObject().GetComponent<RectTransform>();
+        _rectVersion = GameObject::StructureVersion();
+    }
+    return _rect;
+}
 
 bool Graphic::IsShown() const { return Enabled() && gameObject().ActiveInHierarchy(); }
 

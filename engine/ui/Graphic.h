@@ -1,5 +1,6 @@
 #pragma once
 // What the user interface shows: graphics on rectangles. The renderer draws them; this is the model.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,11 @@ public:
 
 protected:
     Graphic() = default;
+
+private:
+    // The rectangle, looked up again when the hierarchy's structure changes.
+    mutable uint64_t _rectVersion = 0;
+    mutable RectTransform* _rect = nullptr;
 };
 
 class Image : public Graphic {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ScreenSize.h"
@@ -84,31 +85,60 @@ Rect RectTransform::ScreenRect() const {
 
 RectTransform::Layout RectTransform::ParentLayout() const {
     if (const RectTransform* parent = ParentRect()) return parent->ComputeLayout();
+    return ScreenLayout();
+}
+
+RectTransform::Layout RectTransform::ScreenLayout() {
     return {{0.f, 0.f, ScreenSize::Extent().x, ScreenSize::Extent().y}, glm::mat3(1.f)};
 }
 
-RectTransform::Layout RectTransform::ComputeLayout() const {
-    const RectTransform* parentRect = ParentRect();
-    if (!parentRect) {
-        // The top rectangle covers the screen; a canvas scales it to canvas units.
-        const Canvas* canvas = gameObject().GetComponent<Canvas>();
-        const float scale = canvas ? canvas->ScaleFactor() : 1.f;
-        const Vector2 size = ScreenSize::Extent() / scale;
-        return {{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y},
-                Translation(pivot * ScreenSize::Extent()) * Scale(Vector2(scale))};
-    }
-    const Layout parent = parentRect->ComputeLayout();
-    const Vector2 anchorLow = parent.rect.Min() + anchorMin * parent.rect.Size();
-    const Vector2 anchorHigh = parent.rect.Min() + anchorMax * parent.rect.Size();
-    const Vector2 size = anchorHigh - anchorLow + sizeDelta;
-    const Vector2 pivotInParent = anchorLow + (anchorHigh - anchorLow) * pivot + anchoredPosition;
+void RectTransform::RefreshLinks() const {
+    const uint64_t version = GameObject::StructureVersion();
+    if (version == _linksVersion) return;
+    _parentRect = ParentRect();
+    _canvas = gameObject().GetComponent<Canvas>();
+    _linksVersion = version;
+}
+
+const RectTransform::Layout& RectTransform::ComputeLayout() const {
+    RefreshLinks();
     const Transform& own = transform();
+    LayoutInputs inputs{anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta,
+                        own.LocalRotation(), own.LocalScale(), ScreenLayout(), /*top*/ 1.f, /*canvasScale*/ 1.f};
+    if (_parentRect) {
+        inputs.parent = _parentRect->ComputeLayout();
+        inputs.top = 0.f;
+    } else if (_canvas) {
+        inputs.canvasScale = _canvas->ScaleFactor();
+    }
+    static_assert(sizeof(LayoutInputs) == 32 * sizeof(float), "compared bit for bit: no padding");
+    if (!_hasLayout || std::memcmp(&inputs, &_layoutInputs, sizeof inputs) != 0) {
+        _layout = LayoutFrom(inputs);
+        _layoutInputs = inputs;
+        _hasLayout = true;
+    }
+    return _layout;
+}
+
+RectTransform::Layout RectTransform::LayoutFrom(const LayoutInputs& in) {
+    if (in.top != 0.f) {
+        // The top rectangle covers the screen; a canvas scales it to canvas units.
+        const Vector2 screen = in.parent.rect.Size();
+        const Vector2 size = screen / in.canvasScale;
+        return {{-in.pivot.x * size.x, -in.pivot.y * size.y, size.x, size.y},
+                Translation(in.pivot * screen) * Scale(Vector2(in.canvasScale))};
+    }
+    const Rect& parent = in.parent.rect;
+    const Vector2 anchorLow = parent.Min() + in.anchorMin * parent.Size();
+    const Vector2 anchorHigh = parent.Min() + in.anchorMax * parent.Size();
+    const Vector2 size = anchorHigh - anchorLow + in.sizeDelta;
+    const Vector2 pivotInParent = anchorLow + (anchorHigh - anchorLow) * in.pivot + in.anchoredPosition;
     // Most rectangles are not turned: their rotation needs no trigonometry.
-    const bool turned = own.LocalRotation() != Quaternion{1, 0, 0, 0};
+    const bool turned = in.localRotation != Quaternion{1, 0, 0, 0};
     const glm::mat3 toParent = Translation(pivotInParent) *
-                               (turned ? RotationZ(AngleAboutZ(own.LocalRotation())) : glm::mat3(1.f)) *
-                               Scale(Vector2(own.LocalScale()));
-    return {{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}, parent.toScreen * toParent};
+                               (turned ? RotationZ(AngleAboutZ(in.localRotation)) : glm::mat3(1.f)) *
+                               Scale(Vector2(in.localScale));
+    return {{-in.pivot.x * size.x, -in.pivot.y * size.y, size.x, size.y}, in.parent.toScreen * toParent};
 }
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
@@ -121,7 +151,7 @@ Vector2 RectTransformUtility::LocalPointToScreenPoint(const RectTransform& rect,
 }
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint) {
-    const RectTransform::Layout layout = rect.ComputeLayout();
+    const RectTransform::Layout& layout = rect.ComputeLayout();
     Vector2 local;
     return ToLocal(layout.toScreen, screenPoint, local) && layout.rect.Contains(local);
 }

@@ -4,6 +4,7 @@
 // (local scale, local rotation; the Transform's local position plays no part). A rectangle without a parent
 // rectangle covers the whole screen: in canvas units if its object has a Canvas, else in pixels.
 #include <array>
+#include <cstdint>
 
 #include <glm/mat3x3.hpp>
 
@@ -61,9 +62,34 @@ private:
         Rect rect;
         glm::mat3 toScreen;
     };
-    Layout ComputeLayout() const;
+    /// Everything a layout is computed from; equal bits give an equal layout.
+    struct LayoutInputs {
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Quaternion localRotation;
+        Vector3 localScale;
+        /// The parent's layout, or the whole screen in pixels at the top.
+        Layout parent;
+        /// 1 at the top of the user interface, else 0.
+        float top;
+        /// The canvas's scale at the top.
+        float canvasScale;
+    };
+    /// Kept from the last call while its inputs stay bit for bit the same.
+    const Layout& ComputeLayout() const;
+    static Layout LayoutFrom(const LayoutInputs& inputs);
     /// The layout of the parent, or of the whole screen at the top.
     Layout ParentLayout() const;
+    /// The whole screen in pixels.
+    static Layout ScreenLayout();
+    /// The parent's rectangle and the own canvas, looked up again when the hierarchy's structure changes.
+    void RefreshLinks() const;
+
+    mutable uint64_t _linksVersion = 0;
+    mutable const RectTransform* _parentRect = nullptr;
+    mutable const Canvas* _canvas = nullptr;
+    mutable bool _hasLayout = false;
+    mutable LayoutInputs _layoutInputs{};
+    mutable Layout _layout{};
 };
 
 /// Conversions between screen points and rectangles of screen-space canvases.

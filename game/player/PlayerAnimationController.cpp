@@ -25,7 +25,7 @@ void PlayerAnimationController::Update() { MovementAnimation(); }
 void PlayerAnimationController::MovementAnimation() {
     Animator* controller = animator.Get();
     const PlayerMovement* movement = _playerMovement.Get();
-    if (controller && movement) controller->SetBool("IsRunning", movement->IsMove());
+    if (controller && movement) _isRunning.Set(*controller, movement->IsMove());
 }
 
 void PlayerAnimationController::Digging() {

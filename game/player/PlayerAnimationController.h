@@ -2,11 +2,11 @@
 // Drives the player's animator: the running state follows the steering input every frame, and a dig fires
 // the dig animation and puts the shovel in the character's hands in place of the metal detector until the
 // animation's finish event.
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Notification.h"
 
-class Animator;
 class GameObject;
 class PlayerMovement;
 
@@ -33,6 +33,7 @@ private:
     void MovementAnimation();
 
     Handle<PlayerMovement> _playerMovement;
+    AnimatorBool _isRunning{"IsRunning"};
     Notification<>::Token _diggingToken = 0;
     Notification<bool>::Token _finishDiggingToken = 0;
 };

@@ -15,5 +15,5 @@ void AIAnimationController::SetTrigger(std::string_view name) {
 void AIAnimationController::MovementAnimation() {
     Animator* driven = animator.Get();
     const AIMovement* movement = _movement.Get();
-    if (driven && movement) driven->SetBool("IsWalking", !movement->IsDestinationReached());
+    if (driven && movement) _isWalking.Set(*driven, !movement->IsDestinationReached());
 }

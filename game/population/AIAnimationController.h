@@ -2,11 +2,11 @@
 // Drives a beach character's animator: walking while its movement has not arrived, and the pose triggers.
 #include <string_view>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
 class AIMovement;
-class Animator;
 
 class AIAnimationController : public Component {
 public:
@@ -23,4 +23,5 @@ private:
     void MovementAnimation();
 
     Handle<AIMovement> _movement;
+    AnimatorBool _isWalking{"IsWalking"};
 };

@@ -16,39 +16,44 @@ void HomePoint::OnDestroy() {
 }
 
 void HomePoint::Update() {
-    if (!shopPoint || !UIManager::Instance()) return;
-    UpdateHomeIcon();
+    const UIManager* ui = UIManager::Instance();
+    if (!shopPoint || !ui) return;
+    const Vector2 shopOnScreen = ui->WorldToScreenPosition(shopPoint->transform().Position());
+    UpdateHomeIcon(shopOnScreen);
     // The tutorial's target while it runs and its point is still there, otherwise the shop.
     const TutorialManager* tutorial = TutorialManager::Instance();
     const Transform* tutorialTarget = tutorial && tutorial->IsActive() ? tutorial->TargetPoint() : nullptr;
-    UpdateArrow(tutorialTarget ? *tutorialTarget : shopPoint->transform());
+    if (tutorialTarget) {
+        UpdateArrow(*tutorialTarget, ui->WorldToScreenPosition(tutorialTarget->Position()));
+    } else {
+        UpdateArrow(shopPoint->transform(), shopOnScreen);
+    }
 }
 
-void HomePoint::UpdateHomeIcon() {
+void HomePoint::UpdateHomeIcon(Vector2 shopOnScreen) {
     IconNotify* shown = icon.Get();
     if (!shown) return;
     const UIManager& ui = *UIManager::Instance();
-    const Vector2 p = ui.WorldToScreenPosition(shopPoint->transform().Position());
-    if (ui.IsPointOffScreen(p)) {
+    if (ui.IsPointOffScreen(shopOnScreen)) {
         if (!_isIconVisible) {
             shown->ShowIcon();
             _isIconVisible = true;
         }
-        shown->UpdatePosition(ui.ScreenSize(), p);
+        shown->UpdatePosition(ui.ScreenSize(), shopOnScreen);
     } else if (_isIconVisible) {
         shown->HideIcon();
         _isIconVisible = false;
     }
 }
 
-void HomePoint::UpdateArrow(const Transform& target) {
+void HomePoint::UpdateArrow(const Transform& target, Vector2 targetOnScreen) {
     Arrow* shown = arrow.Get();
     if (!shown) return;
     const UIManager& ui = *UIManager::Instance();
     const bool toShop = &target == &shopPoint->transform();
     const TutorialManager* tutorial = TutorialManager::Instance();
     const bool tutorialActive = tutorial && tutorial->IsActive();
-    if (ui.IsPointOffScreen(ui.WorldToScreenPosition(target.Position()))) {
+    if (ui.IsPointOffScreen(targetOnScreen)) {
         if (!_isArrowVisible && (Backpack::IsInstanceFull() || tutorialActive)) {
             shown->ShowArrow();
             _isArrowVisible = true;

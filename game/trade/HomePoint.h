@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Notification.h"
+#include "engine/math/Math.h"
 
 class Arrow;
 class GameObject;
@@ -27,8 +28,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    void UpdateHomeIcon();
-    void UpdateArrow(const Transform& target);
+    /// `shopOnScreen`: the shop point on the main canvas.
+    void UpdateHomeIcon(Vector2 shopOnScreen);
+    /// `targetOnScreen`: the target on the main canvas.
+    void UpdateArrow(const Transform& target, Vector2 targetOnScreen);
     void HideArrow() { _isArrowVisible = false; }
 
     bool _isIconVisible = false;

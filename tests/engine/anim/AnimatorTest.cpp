@@ -76,6 +76,35 @@ TEST_F(AnimatorTest, BoolParameterSwitchesIdleAndWalk) {
     EXPECT_FLOAT_EQ(body->transform().LocalPosition().y, 0.f) << "the rest pose returns";
 }
 
+// A bool set through AnimatorBool keeps finding its parameter when the controller is replaced by one that
+// has it at another place, of another type, or not at all.
+TEST_F(AnimatorTest, AnimatorBoolFollowsAReplacedController) {
+    auto make = [](std::vector<AnimatorParameter> parameters) {
+        auto controller = std::make_shared<AnimatorController>();
+        for (AnimatorParameter& parameter : parameters) controller->AddParameter(std::move(parameter));
+        controller->AddState({"Idle", Clip("Idle", 1, true)});
+        return controller;
+    };
+    Animator& animator = MakeCharacter(make({{"IsWalking", AnimatorParameterType::Boolean}}));
+    AnimatorBool walking("IsWalking");
+    walking.Set(animator, true);
+    EXPECT_TRUE(animator.GetBool("IsWalking"));
+
+    animator.SetController(
+        make({{"Speed", AnimatorParameterType::Float}, {"IsWalking", AnimatorParameterType::Boolean}}));
+    walking.Set(animator, true);
+    EXPECT_TRUE(animator.GetBool("IsWalking")) << "moved to the second place";
+    EXPECT_EQ(animator.GetFloat("Speed"), 0.f);
+
+    animator.SetController(make({{"IsWalking", AnimatorParameterType::Float}}));
+    walking.Set(animator, true);
+    EXPECT_EQ(animator.GetFloat("IsWalking"), 0.f) << "a float of that name is left alone";
+
+    animator.SetController(nullptr);
+    walking.Set(animator, true);  // without a controller: ignored
+    EXPECT_FALSE(animator.GetBool("IsWalking"));
+}
+
 TEST_F(AnimatorTest, FloatConditionsCompareWithTheThreshold) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddParameter({"Speed", AnimatorParameterType::Float});

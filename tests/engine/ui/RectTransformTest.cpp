@@ -105,4 +105,29 @@ TEST_F(RectTransformTest, ScreenAndLocalPointsRoundTripThroughATurnedScaledRect)
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*panel, {320, 380}));
 }
 
+// Layouts are kept between reads: each change they are made from must show in the next read.
+TEST_F(RectTransformTest, KeptLayoutFollowsEveryChangeItIsMadeFrom) {
+    ScreenSize::SetSize(540, 960);
+    Canvas* canvas = AddCanvas("Canvas");
+    RectTransform* panel = AddRect("Panel", canvas, {0, 0}, {200, 100});
+    RectTransform* child = AddRect("Child", panel, {10, 0}, {20, 20});
+    auto expectSquare = [&](Vector2 center, float size, const char* after) {
+        SCOPED_TRACE(after);
+        ExpectRect(child->ScreenRect(), {center.x - size / 2, center.y - size / 2, size, size});
+    };
+    expectSquare({275, 480}, 10, "start");
+    panel->anchoredPosition = {100, 0};
+    expectSquare({325, 480}, 10, "the parent moved");
+    panel->transform().SetLocalScale({2, 2, 1});
+    expectSquare({330, 480}, 20, "the parent scaled");
+    ScreenSize::SetSize(1080, 1920);
+    expectSquare({660, 960}, 40, "the screen grew");
+    canvas->referenceResolution = {540, 960};
+    expectSquare({780, 960}, 80, "the canvas scale changed");
+    child->transform().SetParent(&canvas->transform(), false);
+    expectSquare({560, 960}, 40, "re-parented onto the canvas");
+    child->sizeDelta = {30, 30};
+    expectSquare({560, 960}, 60, "resized");
+}
+
 }  // namespace
