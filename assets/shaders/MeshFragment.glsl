@@ -5,8 +5,8 @@ in vec3 v_Normal;
 in vec2 v_Uv;
 in vec4 v_Color;
 in vec3 v_Local;
-in vec3 v_Ambient;
-in vec3 v_Sun;
+flat in vec3 v_Ambient;
+flat in vec3 v_Sun;
 in vec3 v_ShadowPosition;
 in float v_Fog;
 

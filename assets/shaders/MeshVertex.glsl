@@ -1,6 +1,7 @@
 // Shared vertex stage of the mesh shaders: one instance matrix per drawn object. Faces are flat, so the
 // sunlight, ambient, fog and shadow-map position are worked out here, per vertex, and the fragment stage
-// only looks the shadow up.
+// only looks the shadow up. Sunlight and ambient follow the normal alone, one value per face: flat, nothing
+// to interpolate.
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;
 layout(location = 2) in vec2 a_Uv;
@@ -23,8 +24,8 @@ out vec3 v_Normal;
 out vec2 v_Uv;
 out vec4 v_Color;
 out vec3 v_Local;
-out vec3 v_Ambient;
-out vec3 v_Sun;                 // sunlight where nothing shadows the point
+flat out vec3 v_Ambient;
+flat out vec3 v_Sun;            // sunlight where nothing shadows the point
 out vec3 v_ShadowPosition;
 out float v_Fog;
 

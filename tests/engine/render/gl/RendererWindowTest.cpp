@@ -256,12 +256,36 @@ void DrawEveryShader(bool es) {
     trail->material = MakeMaterial("Unlit");
     trail->material->mainTexture = "Footprints";
     trail->material->blendMode = BlendMode::Transparent;
+    // The interface's programs, one per kind of quad: every shape, a radial fill and text with a rim.
+    GameObject* canvas = test.Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    float left = -200.f;
+    Image* image = nullptr;
+    for (const char* sprite : {"", "Pill", "Circle", "Ring", "SunRays", "Glow", "Ring"}) {
+        GameObject* object = test.Create(sprite, &canvas->transform());
+        auto* rect = object->AddComponent<RectTransform>();
+        rect->anchoredPosition = {left += 50.f, -150.f};
+        rect->sizeDelta = {40.f, 40.f};
+        image = object->AddComponent<Image>();
+        image->sprite = sprite;
+    }
+    Image* dial = image;
+    dial->type = Image::Type::Filled;
+    dial->fillAmount = 0.5f;
+    GameObject* label = test.Create("Label", &canvas->transform());
+    label->AddComponent<RectTransform>()->sizeDelta = {300.f, 60.f};
+    Text* rimmed = label->AddComponent<Text>();
+    rimmed->text = "Rim";
+    rimmed->outline = 3.f;
     for (int i = 0; i < 30; ++i) {
         walker->transform().SetPosition({-4.f + 0.2f * static_cast<float>(i), 0.02f, -2});
         test.Frame();
     }
     const Texture frame = renderer.Capture();
-    EXPECT_GE(renderer.Shaders().CompiledCount(), 8u);  // Shadow, Water, DetectorCone, Lit, Outline, Unlit, Fxaa, Ui
+    // Shadow, Water, DetectorCone, Lit, Outline, Unlit, Fxaa; Ui for the six shapes, the radial fill, the rimmed
+    // text and the overlay's plain text
+    EXPECT_GE(renderer.Shaders().CompiledCount(), 16u);
     // The outline draws white just outside the sphere's silhouette, on the side away from its centre.
     const Vector3 centre = camera->WorldToScreenPoint({2, 1, 0});
     const Vector3 edge = camera->WorldToScreenPoint({3.f, 1, 0});
